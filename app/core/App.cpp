@@ -1,0 +1,64 @@
+#include "app/core/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/core/Core.h"
+#include "scenes/SceneRegistry.h"
+
+#if defined(LANEWEAVER_HAS_WINDOW)
+#include "app/window/Window.h"
+#endif
+
+namespace app {
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/laneweaver";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/laneweaver";
+    return ".laneweaver";
+}
+
+int RunHeadless(const Options& o) {
+    engine::EngineOptions eo;
+    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    eo.seed = o.seed.value_or(0);
+    eo.headless = true;
+    engine::Engine engine(eo);
+    scenes::RegisterAll();
+    scenes::LoadFirstScene();
+    int frames = o.frames > 0 ? o.frames : 600;
+    for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i)
+        engine.Step(1.0f / 60.0f);
+    engine.Shutdown();
+    std::printf("Ran %d frames headless; active scene: %s\n", engine::Time::frameCount(),
+                engine::SceneManager::GetActiveScene().name().c_str());
+    return 0;
+}
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "laneweaver: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("laneweaver %s\n", engine::Application::version().c_str());
+        return 0;
+    }
+    if (!o.assetsDir.empty()) engine::Resources::SetRoot(o.assetsDir);
+#if defined(LANEWEAVER_HAS_WINDOW)
+    if (!o.headless) return RunWindowed(o);
+#else
+    if (!o.headless) std::puts("This build has no window; running headless.");
+#endif
+    return RunHeadless(o);
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+// What the laneweaver executable does: read the command line, start the engine, load the first
+// scene and run it with a window or headless.
+#pragma once
+
+#include <string>
+
+#include "app/core/CommandLine.h"
+
+namespace app {
+
+int Main(int argc, char** argv);
+// The saves folder: --data-dir, else $XDG_DATA_HOME/laneweaver, else ~/.local/share/laneweaver.
+std::string DefaultDataDir();
+// Runs the game without a window for `frames` frames of 1/60 s (as fast as the machine allows).
+int RunHeadless(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The laneweaver command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    std::string dataDir;
+    std::string assetsDir;
+    std::optional<uint64_t> seed;
+    // Checks and bots.
+    std::string screenshot;
+    int frames = -1;
+    bool autoplay = false;
+    int races = 1;
+    std::string report;
+    std::string script;
+    int width = 1280;
+    int height = 720;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,5 @@
+#include "app/core/App.h"
+
+int main(int argc, char** argv) {
+    return app::Main(argc, argv);
+}

@@ -1,0 +1,50 @@
+#include "scenes/SceneRegistry.h"
+
+#include "engine/core/Core.h"
+
+#if __has_include("scenes/LoadingScene.h")
+#include "scenes/LoadingScene.h"
+#define LW_HAS_LOADING 1
+#endif
+#if __has_include("scenes/BootScene.h")
+#include "scenes/BootScene.h"
+#define LW_HAS_BOOT 1
+#endif
+#if __has_include("scenes/race/RaceScene.h")
+#include "scenes/race/RaceScene.h"
+#define LW_HAS_RACE 1
+#endif
+#if __has_include("scenes/prefabs/PlayerCars.h")
+#include "scenes/prefabs/PlayerCars.h"
+#define LW_HAS_CARS 1
+#endif
+
+namespace scenes {
+
+void RegisterAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+#ifdef LW_HAS_CARS
+    RegisterPlayerCarPrefabs();
+#endif
+#ifdef LW_HAS_LOADING
+    RegisterLoadingScene();
+#endif
+#ifdef LW_HAS_RACE
+    RegisterRaceScene();
+#endif
+#ifdef LW_HAS_BOOT
+    RegisterBootScene();
+#endif
+}
+
+void LoadFirstScene() {
+    for (const char* name : {"Boot"})
+        if (engine::SceneManager::HasScene(name)) return engine::SceneManager::LoadSceneNow(name);
+    for (int index : {0, 1, 2})
+        if (engine::SceneManager::HasScene(index)) return engine::SceneManager::LoadSceneNow(index);
+    engine::Log::Warning("No scene is registered; the game has nothing to show");
+}
+
+}  // namespace scenes

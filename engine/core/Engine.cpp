@@ -308,7 +308,7 @@ void Engine::DestroyNow(Object* obj) {
         if (b->slot_ >= 0 && b->slot_ < static_cast<int>(behaviours_.size())) behaviours_[b->slot_] = nullptr;
         haveDeadSlots_ = true;
     }
-    for (System* s : systemOrder_)
+    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnComponentDestroyed(*c);
     auto& list = go->components_;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -335,7 +335,7 @@ void Engine::DestroyTree(GameObject& go) {
             b->OnDestroy();
         }
     }
-    for (System* s : systemOrder_)
+    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnObjectDestroyed(go);
     for (auto& c : go.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -439,7 +439,7 @@ void Engine::RunFixedSteps() {
         Time::inFixedStep_ = true;
         Time::fixedTime_ += step;
         ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        for (System* s : systemOrder_)
+        for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
             s->OnFixedStep(static_cast<float>(step));
         scheduler_->RunFixed();
         Time::inFixedStep_ = false;
@@ -457,20 +457,20 @@ void Engine::Step(float realDt) {
     Time::time_ += dt;
 
     Input::BeginFrame();
-    for (System* s : systemOrder_)
+    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnInput();
     RunPendingStarts();
     RunFixedSteps();
     ForEachBehaviour([](Behaviour& b) { b.Update(); });
     scheduler_->RunFrame();
     scheduler_->RunInvokes();
-    for (System* s : systemOrder_)
+    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnTweens();
     ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
-    for (System* s : systemOrder_)
+    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnRender();
     scheduler_->RunEndOfFrame();
-    for (System* s : systemOrder_)
+    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnEndOfFrame();
     ProcessDeferredDestroys();
     retiredRoutines_.clear();
@@ -546,7 +546,7 @@ void Engine::UnloadActiveScene() {
     for (Transform* t : roots)
         if (t->alive()) DestroyTree(*t->gameObject_);
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.target; });
-    for (System* s : systemOrder_)
+    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnSceneUnloaded();
 }
 

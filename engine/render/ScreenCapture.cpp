@@ -1,7 +1,6 @@
 #include "engine/render/ScreenCapture.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -24,7 +23,7 @@ void ScreenCapture::SetWriter(Writer w) {
 
 std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture() {
     if (!reader()) {
-        auto t = std::make_shared<Texture2D>(Screen::width(), Screen::height(), TextureFormat::RGBA32, false);
+        auto t = std::make_shared<Texture2D>(kHeadlessWidth, kHeadlessHeight, TextureFormat::RGBA32, false);
         t->name = "Screen";
         return t;
     }

@@ -1,6 +1,6 @@
 // Reading the screen back as a texture. The window build installs a reader that copies the
 // picture of the current frame (call it after the frame was drawn: from an end-of-frame wait).
-// Headless there is no picture: a capture gives a black texture of Screen's size.
+// Headless there is no picture: a capture gives a black texture of the headless screen's size.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,9 @@ namespace engine {
 
 class ScreenCapture {
 public:
+    static constexpr int kHeadlessWidth = 1920;
+    static constexpr int kHeadlessHeight = 1080;
+
     using Reader = std::function<std::shared_ptr<Texture2D>()>;
 
     // The picture as an RGBA texture, or null when the reader failed (logged as an error).

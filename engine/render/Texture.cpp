@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <map>
 
 namespace engine {
 
@@ -43,5 +44,26 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
     s->pivot = pivot;
     return s;
 }
+
+namespace {
+std::map<std::string, std::shared_ptr<Sprite>>& SpriteTable() {
+    static std::map<std::string, std::shared_ptr<Sprite>> table;
+    return table;
+}
+}  // namespace
+
+void RuntimeSprites::Register(const std::string& name, std::shared_ptr<Sprite> sprite) {
+    if (sprite)
+        SpriteTable()[name] = std::move(sprite);
+    else
+        SpriteTable().erase(name);
+}
+
+std::shared_ptr<Sprite> RuntimeSprites::Find(const std::string& name) {
+    auto it = SpriteTable().find(name);
+    return it == SpriteTable().end() ? nullptr : it->second;
+}
+
+void RuntimeSprites::Remove(const std::string& name) { SpriteTable().erase(name); }
 
 }  // namespace engine

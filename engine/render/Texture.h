@@ -60,6 +60,15 @@ struct Sprite {
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot);
 };
 
+// Sprites made at run time (a photo of the screen) under a name, so that a UI image whose sprite
+// name is that name shows the picture. Names are the caller's; registering again replaces.
+class RuntimeSprites {
+public:
+    static void Register(const std::string& name, std::shared_ptr<Sprite> sprite);
+    static std::shared_ptr<Sprite> Find(const std::string& name);
+    static void Remove(const std::string& name);
+};
+
 // A cube texture; the window build keeps no pixels for it (reflections are not drawn), so it is
 // the size, format and how often it was rendered.
 struct Cubemap {

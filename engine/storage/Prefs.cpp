@@ -230,6 +230,13 @@ bool Prefs::HasKey(const std::string& key) {
     return S().values.count(key) != 0;
 }
 
+PrefKind Prefs::KindOf(const std::string& key) {
+    auto& v = S().values;
+    auto it = v.find(key);
+    if (it == v.end()) return PrefKind::None;
+    return it->second.kind == kInt ? PrefKind::Int : it->second.kind == kFloat ? PrefKind::Float : PrefKind::String;
+}
+
 int Prefs::pendingChanges() {
     return static_cast<int>(S().dirty.size());
 }

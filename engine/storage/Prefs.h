@@ -8,6 +8,8 @@
 
 namespace engine {
 
+enum class PrefKind { None, Int, Float, String };
+
 class Prefs {
 public:
     // Opens (or creates) the store at `path`; an empty path keeps it in memory only.
@@ -26,6 +28,7 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+    static PrefKind KindOf(const std::string& key);
     // Commits the changes since the last save; false (logged) when the disk refused them, in which
     // case they stay pending for the next save.
     static bool Save();

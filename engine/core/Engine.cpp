@@ -569,11 +569,15 @@ void Engine::LoadSceneImmediately(int buildIndex) {
     activeScene_->buildIndex_ = buildIndex;
     activeScene_->name_ = name;
     Time::levelLoadTime_ = Time::time_;
+    size_t persistentBefore = persistentScene_->roots_.size();
     ++buildDepth_;
     (*builder)(*activeScene_);
     --buildDepth_;
     activeScene_->loaded_ = true;
-    auto roots = activeScene_->roots_;
+    // Objects the builder made persistent were built with this scene and wake with it.
+    std::vector<Transform*> roots(persistentScene_->roots_.begin() + static_cast<std::ptrdiff_t>(persistentBefore),
+                                  persistentScene_->roots_.end());
+    roots.insert(roots.end(), activeScene_->roots_.begin(), activeScene_->roots_.end());
     for (Transform* t : roots)
         if (t->alive() && t->gameObject_->activeSelf_) ActivateTree(*t->gameObject_);
     SceneManager::sceneLoaded.Invoke(*activeScene_);

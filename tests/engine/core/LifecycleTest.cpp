@@ -163,6 +163,18 @@ TEST_F(LifecycleTest, SceneChangeDestroysAllButPersistentObjects) {
     EXPECT_NE(GameObject::Find("inTwo"), nullptr);
 }
 
+TEST_F(LifecycleTest, ObjectMadePersistentByItsSceneBuilderStillWakes) {
+    SceneManager::RegisterScene(93, "Keeper", [](Scene&) {
+        auto* go = GameObject::Create("service");
+        go->AddComponent<Recorder>();
+        DontDestroyOnLoad(go);
+    });
+    SceneManager::LoadSceneNow(93);
+    Frames(1);
+    EXPECT_EQ(Count("r:Awake"), 1);
+    EXPECT_EQ(Count("r:Start"), 1);
+}
+
 TEST_F(LifecycleTest, InstantiateNamesTheCloneAndRunsCallbacksAfterTheBuild) {
     int seenInAwake = -1;
     class Holder : public Behaviour {

@@ -1,0 +1,6 @@
+// A component scene data may place; it has no fields and does nothing.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class AnalyticsManager : public engine::Behaviour {};

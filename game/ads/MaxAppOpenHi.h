@@ -1,0 +1,21 @@
+// The high-priority app-open unit of the mediation network.
+#pragma once
+
+#include "game/ads/MaxFullscreenAd.h"
+#include "game/ads/RemoteConfig.h"
+
+namespace VelquinPlugin {
+
+class MaxAppOpenHi : public MaxFullscreenAd {
+public:
+    MaxAppOpenHi()
+        : MaxFullscreenAd(
+              AdType::Splash, AdPriority::Hi,
+              Texts{nullptr, "Trying to load {0} {1} {2} ad:{3}", "{0} {1} {2} ad loaded with response : ",
+                    "{0} {1} {2} Load Called But This Ad Is Disabled/Removed.", false}) {}
+
+protected:
+    engine::LogLevel initFailureLevel() const override { return engine::LogLevel::Info; }
+};
+
+}  // namespace VelquinPlugin

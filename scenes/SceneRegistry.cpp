@@ -1,5 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Core.h"
 
 #if __has_include("scenes/LoadingScene.h")
@@ -21,7 +23,16 @@
 
 namespace scenes {
 
+namespace {
+// The sound clips the game requests by name (the window build synthesises their sound).
+void RegisterClips() {
+    if (auto list = engine::Resources::LoadJson("audio_clips")) engine::AudioClip::LoadCatalog(*list);
+    engine::AudioMixerGroup::Get("PopUp");
+}
+}  // namespace
+
 void RegisterAll() {
+    RegisterClips();
     static bool done = false;
     if (done) return;
     done = true;

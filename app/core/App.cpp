@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <fstream>
+
+#include "app/core/AutoPlay.h"
+#include "app/core/ScriptRunner.h"
 #include "engine/core/Core.h"
 #include "scenes/SceneRegistry.h"
 
@@ -19,6 +23,39 @@ std::string DefaultDataDir() {
     return ".laneweaver";
 }
 
+bool WriteReport(const Options& o, const nlohmann::json& report) {
+    if (o.report.empty()) {
+        std::puts(report.dump(2).c_str());
+        return true;
+    }
+    std::ofstream out(o.report);
+    out << report.dump(2) << "\n";
+    if (!out) {
+        std::fprintf(stderr, "laneweaver: could not write the report to %s\n", o.report.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunScriptFile(const Options& o) {
+    std::vector<std::string> lines;
+    if (!ReadLines(o.script, lines)) {
+        std::fprintf(stderr, "laneweaver: cannot read the script %s\n", o.script.c_str());
+        return 2;
+    }
+    ScriptResult r = RunScript(lines);
+    r.report["script"] = o.script;
+    r.report["ok"] = r.ok;
+    if (!r.ok) r.report["error"] = r.error;
+    engine::Engine::Current().Shutdown();
+    WriteReport(o, r.report);
+    if (!r.ok) {
+        std::fprintf(stderr, "laneweaver: %s %s\n", o.script.c_str(), r.error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 int RunHeadless(const Options& o) {
     engine::EngineOptions eo;
     eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
@@ -27,6 +64,13 @@ int RunHeadless(const Options& o) {
     engine::Engine engine(eo);
     scenes::RegisterAll();
     scenes::LoadFirstScene();
+    if (!o.script.empty()) return RunScriptFile(o);
+    if (o.autoplay) {
+        nlohmann::json report = AutoPlay(o);
+        engine.Shutdown();
+        if (!WriteReport(o, report)) return 1;
+        return report.value("stalled", false) ? 1 : 0;
+    }
     int frames = o.frames > 0 ? o.frames : 600;
     for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i)
         engine.Step(1.0f / 60.0f);

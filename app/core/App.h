@@ -13,5 +13,7 @@ int Main(int argc, char** argv);
 std::string DefaultDataDir();
 // Runs the game without a window for `frames` frames of 1/60 s (as fast as the machine allows).
 int RunHeadless(const Options& options);
+// Runs the acceptance script of --script in the running engine; exit code 2 on an error.
+int RunScriptFile(const Options& options);
 
 }  // namespace app

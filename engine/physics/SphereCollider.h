@@ -1,0 +1,16 @@
+// A sphere; the radius is scaled by the largest axis of the transform's scale.
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+
+    Bounds bounds() const override;
+};
+
+}  // namespace engine

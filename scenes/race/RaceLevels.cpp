@@ -1,0 +1,136 @@
+#include "scenes/race/RaceLevels.h"
+
+#include <cstdio>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Resources.h"
+#include "game/race/TheLevel.h"
+
+namespace {
+
+std::string DefaultName(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "CareerLevel_%02d", index + 1);
+    return name;
+}
+
+// Reads the fields that are present; a field of the wrong type (or out of range) is reported in
+// `problems` and keeps its default.
+LevelRecord ReadRecord(const nlohmann::json& j, std::vector<std::string>& problems) {
+    LevelRecord r;
+    if (!j.is_object()) {
+        problems.push_back("the entry is not an object");
+        return r;
+    }
+    auto text = [&](const char* key, std::string& out) {
+        if (auto it = j.find(key); it != j.end()) {
+            if (it->is_string())
+                out = it->get<std::string>();
+            else
+                problems.push_back(std::string("\"") + key + "\" is not a text");
+        }
+    };
+    auto flag = [&](const char* key, bool& out) {
+        if (auto it = j.find(key); it != j.end()) {
+            if (it->is_boolean())
+                out = it->get<bool>();
+            else
+                problems.push_back(std::string("\"") + key + "\" is not true or false");
+        }
+    };
+    auto number = [&](const char* key, float& out, float min) {
+        if (auto it = j.find(key); it != j.end()) {
+            if (it->is_number() && it->get<double>() >= min && it->get<double>() < 1e6)
+                out = it->get<float>();
+            else
+                problems.push_back(std::string("\"") + key + "\" is not a number of at least " +
+                                   std::to_string(min));
+        }
+    };
+    auto count = [&](const char* key, int& out, int min) {
+        if (auto it = j.find(key); it != j.end()) {
+            if (it->is_number_integer() && it->get<int64_t>() >= min && it->get<int64_t>() < 1000000)
+                out = static_cast<int>(it->get<int64_t>());
+            else
+                problems.push_back(std::string("\"") + key + "\" is not a whole number of at least " +
+                                   std::to_string(min));
+        }
+    };
+    auto target = [&](const char* key, auto& out, auto min) {
+        if (j.contains(key)) {
+            std::decay_t<decltype(*out)> v{};
+            std::size_t before = problems.size();
+            if constexpr (std::is_same_v<decltype(v), float>)
+                number(key, v, min);
+            else
+                count(key, v, min);
+            if (problems.size() == before) out = v;
+        }
+    };
+    text("name", r.name);
+    flag("isTwoWay", r.isTwoWay);
+    number("levelTime", r.levelTime, 1.0f);
+    target("totalnearMisses", r.totalnearMisses, 1);
+    target("distanceToCover", r.distanceToCover, 0.1f);
+    target("neededCombo", r.neededCombo, 1);
+    count("bonusGold", r.bonusGold, 0);
+    count("bonusTime", r.bonusTime, 0);
+    flag("countCheckpointDistance", r.countCheckpointDistance);
+    count("levelCheckpoints", r.levelCheckpoints, 0);
+    return r;
+}
+
+}  // namespace
+
+std::optional<LevelSet> LevelSet::FromJson(const nlohmann::json& j, std::string& error) {
+    if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array()) {
+        error = "there is no \"levels\" list";
+        return std::nullopt;
+    }
+    LevelSet set;
+    std::set<std::string> names;
+    const auto& list = j["levels"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::vector<std::string> problems;
+        LevelRecord r = ReadRecord(list[i], problems);
+        if (r.name.empty() || names.count(r.name)) {
+            problems.push_back(r.name.empty() ? "it has no name" : "its name \"" + r.name + "\" is taken");
+            r.name = DefaultName(static_cast<int>(i));
+        }
+        for (const auto& p : problems)
+            engine::Log::Error("Level data: level {0}: {1}", i, p);
+        names.insert(r.name);
+        set.levels.push_back(std::move(r));
+    }
+    if (j.contains("trialDrive")) {
+        std::vector<std::string> problems;
+        set.trialDrive = ReadRecord(j["trialDrive"], problems);
+        for (const auto& p : problems)
+            engine::Log::Error("Level data: trial drive: {0}", p);
+    }
+    if (set.trialDrive.name.empty() || names.count(set.trialDrive.name)) set.trialDrive.name = "TryNowLevel";
+    return set;
+}
+
+std::optional<LevelSet> LoadLevelSet() {
+    auto set = engine::Resources::Load<LevelSet>(LevelSet::kResourceName);
+    if (!set) return std::nullopt;
+    return *set;
+}
+
+void ApplyLevelRecord(const LevelRecord& r, TheLevel& level) {
+    level.isTwoWay = r.isTwoWay;
+    level.levelTime = r.levelTime;
+    level.nearMisses = r.totalnearMisses.has_value();
+    level.totalnearMisses = r.totalnearMisses.value_or(0);
+    level.countDistance = r.distanceToCover.has_value();
+    level.distanceToCover = r.distanceToCover.value_or(0);
+    level.closeCombo = r.neededCombo.has_value();
+    level.neededCombo = r.neededCombo.value_or(0);
+    level.bonusGold = r.bonusGold;
+    level.bonusTime = r.bonusTime;
+    level.countCheckpointDistance = r.countCheckpointDistance;
+    level.levelCheckpoints = r.levelCheckpoints;
+    level.hasTimer = true;
+}

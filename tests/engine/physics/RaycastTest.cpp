@@ -1,0 +1,153 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physicstest {
+namespace {
+
+TEST_F(PhysicsTest, RaycastReportsTheNearestHit) {
+    Ground();
+    GameObject* box = Body("Box", {0, 2, 0});
+    box->GetComponent<Rigidbody>()->isKinematic = true;
+    auto hit = Physics::Raycast({0, 10, 0}, {0, -2, 0});  // the direction need not be unit length
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, box->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit->rigidbody, box->GetComponent<Rigidbody>());
+    EXPECT_EQ(hit->transform, box->transform());
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-4f);
+    EXPECT_EQ(hit->point, (Vector3{0, 2.5f, 0}));
+    EXPECT_EQ(hit->normal, Vector3::up());
+
+    auto all = Physics::RaycastAll({0, 10, 0}, Vector3::down());
+    ASSERT_EQ(all.size(), 2u);  // the box and then the ground, nearest first
+    EXPECT_EQ(all[1].collider->gameObject()->name(), "Ground");
+    EXPECT_EQ(all[1].rigidbody, nullptr);
+    EXPECT_NEAR(all[1].distance, 10.0f, 1e-4f);
+
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::down(), 5.0f));  // too short
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::zero()));
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::up()));
+}
+
+TEST_F(PhysicsTest, RaycastHonoursTheLayerMask) {
+    Ground("Road", 9);
+    GameObject* traffic = StaticBox("Traffic", {0, 1, 0}, {2, 1, 4});
+    traffic->layer = 8;
+    struct Case {
+        int mask;
+        const char* expected;  // nullptr: no hit
+    };
+    const Case cases[] = {
+        {Physics::DefaultRaycastLayers, "Traffic"},
+        {1 << 8, "Traffic"},
+        {1 << 9, "Road"},
+        {(1 << 8) | (1 << 9), "Traffic"},
+        {1 << 3, nullptr},
+        {0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        auto hit = Physics::Raycast({0, 10, 0}, Vector3::down(), 100, c.mask);
+        if (!c.expected) {
+            EXPECT_FALSE(hit);
+        } else {
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->collider->gameObject()->name(), c.expected);
+        }
+    }
+    // The default layers leave out "Ignore Raycast".
+    traffic->layer = 2;
+    EXPECT_EQ(Physics::Raycast({0, 10, 0}, Vector3::down())->collider->gameObject()->name(), "Road");
+}
+
+TEST_F(PhysicsTest, RaycastTriggerInteraction) {
+    Ground();
+    StaticBox("Checkpoint", {0, 1, 0}, {4, 1, 1}, true);
+    struct Case {
+        QueryTriggerInteraction q;
+        bool global;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {QueryTriggerInteraction::UseGlobal, true, "Checkpoint"},
+        {QueryTriggerInteraction::UseGlobal, false, "Ground"},
+        {QueryTriggerInteraction::Ignore, true, "Ground"},
+        {QueryTriggerInteraction::Collide, false, "Checkpoint"},
+    };
+    for (const Case& c : cases) {
+        Physics::queriesHitTriggers = c.global;
+        auto hit = Physics::Raycast({0, 5, 0}, Vector3::down(), 100, Physics::AllLayers, c.q);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject()->name(), c.expected);
+    }
+    Physics::queriesHitTriggers = true;
+}
+
+TEST_F(PhysicsTest, RaycastFromInsideAColliderMissesIt) {
+    Ground();
+    Body("Car", {0, 1, 0}, {2, 1, 4})->GetComponent<Rigidbody>()->isKinematic = true;
+    auto hit = Physics::Raycast({0.5f, 1.2f, 1}, Vector3::down(), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject()->name(), "Ground");
+    EXPECT_NEAR(hit->distance, 1.2f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, RaycastAgainstEachShape) {
+    GameObject* sphere = GameObject::Create("Sphere");
+    sphere->transform()->SetPosition({0, 0, 10});
+    sphere->AddComponent<SphereCollider>()->radius = 1;
+    sphere->transform()->SetLocalScale({2, 1, 1});  // the largest axis scales the radius
+
+    GameObject* capsule = GameObject::Create("Capsule");
+    capsule->transform()->SetPosition({10, 0, 0});
+    auto* cap = capsule->AddComponent<CapsuleCollider>();
+    cap->radius = 0.5f;
+    cap->height = 4;
+    cap->direction = 2;  // along z
+
+    GameObject* turned = GameObject::Create("Turned");
+    turned->transform()->SetPosition({-10, 0, 0});
+    turned->transform()->SetRotation(Quaternion::Euler(0, 45, 0));
+    turned->AddComponent<BoxCollider>()->size = {2, 2, 2};
+
+    struct Case {
+        Vector3 origin, dir;
+        const char* name;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, "Sphere", 8.0f},
+        {{10, 0, -10}, {0, 0, 1}, "Capsule", 8.0f},      // the cap's tip
+        {{10, 5, 1.2f}, {0, -1, 0}, "Capsule", 4.5f},    // the cylinder's side
+        {{-10, 0, 10}, {0, 0, -1}, "Turned", 10.0f - std::sqrt(2.0f)},  // a corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = Physics::Raycast(c.origin, c.dir, 50);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject()->name(), c.name);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    }
+    EXPECT_FALSE(Physics::Raycast({10, 5, 2.6f}, Vector3::down(), 50));  // past the capsule's end
+}
+
+TEST_F(PhysicsTest, RaycastSeesTransformMovesAtOnce) {
+    GameObject* box = Body("Box", {0, 0, 0});
+    box->GetComponent<Rigidbody>()->useGravity = false;
+    GameObject* wall = StaticBox("Wall", {0, 0, 50}, {2, 2, 1});
+    Steps(1);
+    box->transform()->SetPosition({0, 0, 20});
+    wall->transform()->SetPosition({0, 0, 30});
+    auto hit = Physics::Raycast({0, 0, 0}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject(), box);
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-4f);
+    hit = Physics::Raycast({0, 0, 25}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+
+    // A collider edited in place too.
+    wall->GetComponent<BoxCollider>()->size = {2, 2, 5};
+    EXPECT_NEAR(Physics::Raycast({0, 0, 25}, Vector3::forward(), 100)->distance, 2.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace physicstest

@@ -71,7 +71,9 @@ void Scheduler::RunTasks(bool /*unused*/) {
     std::vector<detail::TaskWait> keep;
     for (auto& w : current) {
         bool cancelled = w.token.IsCancellationRequested();
-        bool due = cancelled;
+        // A task whose owner is gone ends now, before its predicate could touch the owner.
+        bool ownerGone = w.bound && !(w.owner && w.owner->alive);
+        bool due = cancelled || ownerGone;
         if (!due) {
             switch (w.kind) {
                 case 0:
@@ -116,37 +118,35 @@ void Scheduler::RunEndOfFrame() {
 }
 
 void Scheduler::RunInvokes() {
-    std::vector<InvokeEntry> current;
-    current.swap(invokes_);
-    std::vector<InvokeEntry> keep;
+    // The list is walked in place, so a call can cancel calls of this same pass; calls added
+    // meanwhile go after the others and wait for a later pass. Spent or cancelled entries read none.
     double now = Time::time();
-    for (size_t i = 0; i < current.size(); ++i) {
-        auto& e = current[i];
+    runningInvokes_ = true;
+    size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        InvokeEntry& e = invokes_[i];
         Behaviour* b = e.target.get();
-        if (!b || b->destroying()) continue;
-        if (now < e.at) {
-            keep.push_back(std::move(e));
+        if (!b || b->destroying()) {
+            e.target.reset();
             continue;
         }
-        bool repeat = e.period > 0;
-        if (repeat) {
-            InvokeEntry next = e;
-            next.at = e.at + e.period;
-            keep.push_back(std::move(next));
-        }
+        if (now < e.at) continue;
+        std::string method = e.method;
+        if (e.period > 0)
+            e.at += e.period;
+        else
+            e.target.reset();
         // Calls of an inactive object are skipped; a repeating call keeps its schedule.
-        if (b->gameObject()->activeInHierarchy()) b->CallMethod(e.method);
+        if (b->gameObject()->activeInHierarchy()) b->CallMethod(method);
     }
-    // Calls added while running go after the kept ones.
-    for (auto& e : invokes_)
-        keep.push_back(std::move(e));
-    invokes_.swap(keep);
+    runningInvokes_ = false;
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target; });
 }
 
 void Scheduler::CancelInvokes(const Behaviour* target, const std::string* method) {
-    std::erase_if(invokes_, [&](const InvokeEntry& e) {
-        return e.target.get() == target && (!method || e.method == *method);
-    });
+    for (auto& e : invokes_)
+        if (e.target.get() == target && (!method || e.method == *method)) e.target.reset();
+    if (!runningInvokes_) std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target; });
 }
 
 bool Scheduler::IsInvoking(const Behaviour* target, const std::string* method) const {

@@ -58,6 +58,7 @@ private:
     std::vector<RoutineWait> endOfFrameWaits_;
     std::vector<detail::TaskWait> taskWaits_;
     std::vector<InvokeEntry> invokes_;
+    bool runningInvokes_ = false;  // cancelled calls are only marked while the list is walked
 };
 
 }  // namespace engine

@@ -94,6 +94,9 @@ struct TaskWait {
     std::function<bool()> predicate;
     CancellationToken token;
     bool* cancelledFlag = nullptr;
+    // The object the waiting task is bound to: once it is gone the wait ends at once.
+    std::shared_ptr<LifeToken> owner = nullptr;
+    bool bound = false;
 };
 void ScheduleTaskWait(TaskWait w);
 double NowSeconds(bool real);
@@ -117,6 +120,8 @@ struct CheckedWait {
     void await_suspend(std::coroutine_handle<> h) {
         wait.handle = h;
         wait.cancelledFlag = &cancelled;
+        wait.owner = promise->owner;
+        wait.bound = promise->bound;
         detail::ScheduleTaskWait(std::move(wait));
     }
     void await_resume() const {

@@ -17,6 +17,13 @@
 
 namespace engine {
 
+namespace {
+// A copy of a child or root list that reads none for entries a callback destroyed meanwhile.
+std::vector<Ref<Transform>> Snapshot(const std::vector<Transform*>& list) {
+    return {list.begin(), list.end()};
+}
+}  // namespace
+
 double RealClock::Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -51,14 +58,12 @@ Engine::~Engine() {
     // Everything still alive gets its disable and destroy callbacks, so static events are left clean.
     buildDepth_ = 0;
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        auto roots = scene->roots_;
-        for (Transform* t : roots)
-            CallOnDisableTree(*t->gameObject());
+        for (auto& r : Snapshot(scene->roots_))
+            if (Transform* t = r.get()) CallOnDisableTree(*t->gameObject());
     }
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        auto roots = scene->roots_;
-        for (Transform* t : roots)
-            DestroyTree(*t->gameObject());
+        for (auto& r : Snapshot(scene->roots_))
+            if (Transform* t = r.get()) DestroyTree(*t->gameObject());
     }
     retiredRoutines_.clear();
     scheduler_.reset();
@@ -140,9 +145,10 @@ void Engine::OnComponentAdded(Component* c) {
     behaviours_.push_back(b);
     GameObject* go = c->gameObject();
     if (building() || !go->activeInHierarchy() || go->destroying()) return;
+    Ref<Behaviour> keep(b);  // Awake may destroy it, or its whole object, at once
     b->awoken_ = true;
     b->Awake();
-    if (b->destroying() || go->destroying() || !b->alive()) return;
+    if (!keep || b->destroying() || go->destroying()) return;
     if (b->enabled_ && go->activeInHierarchy() && !b->enableCalled_) {
         b->enableCalled_ = true;
         b->OnEnable();
@@ -175,10 +181,9 @@ void Engine::ActivateTree(GameObject& go) {
             if (!keep || go.destroying()) return;
         }
     }
-    auto children = go.transform_->children_;
-    for (Transform* t : children) {
+    for (auto& r : Snapshot(go.transform_->children_)) {
         if (!keep) return;
-        if (t->alive() && t->gameObject_->activeSelf_) ActivateTree(*t->gameObject_);
+        if (Transform* t = r.get(); t && t->gameObject_->activeSelf_) ActivateTree(*t->gameObject_);
     }
 }
 
@@ -189,22 +194,24 @@ void Engine::CallOnDisable(Behaviour& b) {
 }
 
 void Engine::DeactivateTree(GameObject& go) {
+    Ref<GameObject> keep(&go);  // OnDisable may destroy it at once
     for (size_t i = 0; i < go.components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
         if (!b) continue;
+        Ref<Behaviour> alive(b);
         CallOnDisable(*b);
-        b->StopRoutinesInternal();
+        if (!keep) return;
+        if (alive) b->StopRoutinesInternal();
     }
-    auto children = go.transform_->children_;
-    for (Transform* t : children)
-        if (t->gameObject_->activeSelf_) DeactivateTree(*t->gameObject_);
+    for (auto& r : Snapshot(go.transform_->children_))
+        if (Transform* t = r.get(); t && t->gameObject_->activeSelf_) DeactivateTree(*t->gameObject_);
 }
 
 void Engine::CallOnDisableTree(GameObject& go) {
-    auto children = go.transform_->children_;
-    for (Transform* t : children)
-        CallOnDisableTree(*t->gameObject_);
-    for (size_t i = 0; i < go.components_.size(); ++i)
+    Ref<GameObject> keep(&go);  // OnDisable may destroy it at once
+    for (auto& r : Snapshot(go.transform_->children_))
+        if (Transform* t = r.get()) CallOnDisableTree(*t->gameObject_);
+    for (size_t i = 0; keep && i < go.components_.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(go.components_[i].get())) CallOnDisable(*b);
 }
 
@@ -323,9 +330,8 @@ void Engine::DestroyNow(Object* obj) {
 
 void Engine::DestroyTree(GameObject& go) {
     // Children first, each with its destroy callbacks, then this object.
-    auto children = go.transform_->children_;
-    for (Transform* t : children)
-        if (t->alive()) DestroyTree(*t->gameObject_);
+    for (auto& r : Snapshot(go.transform_->children_))
+        if (Transform* t = r.get()) DestroyTree(*t->gameObject_);
     for (size_t i = 0; i < go.components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
         if (!b) continue;
@@ -539,12 +545,14 @@ void Engine::RequestSceneLoad(int buildIndex) {
 }
 
 void Engine::UnloadActiveScene() {
-    auto roots = activeScene_->roots_;
-    for (Transform* t : roots)
-        if (t->alive() && t->gameObject_->activeInHierarchy()) CallOnDisableTree(*t->gameObject_);
-    roots = activeScene_->roots_;
-    for (Transform* t : roots)
-        if (t->alive()) DestroyTree(*t->gameObject_);
+    // Objects made by the disable and destroy callbacks of this scene go with it, in further passes.
+    for (int pass = 0; pass < 8 && !activeScene_->roots_.empty(); ++pass) {
+        for (auto& r : Snapshot(activeScene_->roots_))
+            if (Transform* t = r.get(); t && t->gameObject_->activeInHierarchy())
+                CallOnDisableTree(*t->gameObject_);
+        for (auto& r : Snapshot(activeScene_->roots_))
+            if (Transform* t = r.get()) DestroyTree(*t->gameObject_);
+    }
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.target; });
     for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnSceneUnloaded();
@@ -565,7 +573,21 @@ void Engine::LoadSceneImmediately(int buildIndex) {
         return;
     }
     UnloadActiveScene();
+    auto leftovers = std::move(activeScene_->roots_);  // made faster than the unload destroys them
     activeScene_ = std::make_unique<Scene>();
+    if (!leftovers.empty()) {
+        Log::Warning("{0} objects made while the scene unloaded were kept in the next scene",
+                     leftovers.size());
+        for (Transform* t : leftovers) {
+            std::function<void(GameObject&)> setScene = [&](GameObject& g) {
+                g.scene_ = activeScene_.get();
+                for (Transform* c : g.transform_->children_)
+                    setScene(*c->gameObject_);
+            };
+            setScene(*t->gameObject_);
+            activeScene_->roots_.push_back(t);
+        }
+    }
     activeScene_->buildIndex_ = buildIndex;
     activeScene_->name_ = name;
     Time::levelLoadTime_ = Time::time_;
@@ -578,8 +600,8 @@ void Engine::LoadSceneImmediately(int buildIndex) {
     std::vector<Transform*> roots(persistentScene_->roots_.begin() + static_cast<std::ptrdiff_t>(persistentBefore),
                                   persistentScene_->roots_.end());
     roots.insert(roots.end(), activeScene_->roots_.begin(), activeScene_->roots_.end());
-    for (Transform* t : roots)
-        if (t->alive() && t->gameObject_->activeSelf_) ActivateTree(*t->gameObject_);
+    for (auto& r : Snapshot(roots))
+        if (Transform* t = r.get(); t && t->gameObject_->activeSelf_) ActivateTree(*t->gameObject_);
     SceneManager::sceneLoaded.Invoke(*activeScene_);
 }
 

@@ -73,15 +73,15 @@ void GameObject::VisitTree(bool includeInactive, const std::function<bool(GameOb
 }
 
 void GameObject::SendMessage(const std::string& method) const {
-    bool any = false;
+    // The receivers as they stand now: a call may add or destroy components (or this object).
+    std::vector<Ref<Behaviour>> receivers;
     for (auto& c : components_) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && b->HasMethod(method)) {
-            any = true;
-            b->CallMethod(method);
-        }
+        if (b && b->HasMethod(method)) receivers.emplace_back(b);
     }
-    if (!any) Log::Error("SendMessage {0} has no receiver on {1}", method, name());
+    if (receivers.empty()) Log::Error("SendMessage {0} has no receiver on {1}", method, name());
+    for (auto& r : receivers)
+        if (Behaviour* b = r.get()) b->CallMethod(method);
 }
 
 GameObject* GameObject::FindWithTag(const std::string& t) {

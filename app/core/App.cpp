@@ -11,10 +11,6 @@
 #include "engine/core/Core.h"
 #include "scenes/SceneRegistry.h"
 
-#if defined(LANEWEAVER_HAS_WINDOW)
-#include "app/window/Window.h"
-#endif
-
 namespace app {
 
 std::string DefaultDataDir() {
@@ -80,7 +76,7 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const WindowRunner& runWindowed) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -97,11 +93,15 @@ int Main(int argc, char** argv) {
         return 0;
     }
     if (!o.assetsDir.empty()) engine::Resources::SetRoot(o.assetsDir);
-#if defined(LANEWEAVER_HAS_WINDOW)
-    if (!o.headless) return RunWindowed(o);
-#else
-    if (!o.headless) std::puts("This build has no window; running headless.");
-#endif
+    if (!o.headless) {
+        if (!runWindowed) {
+            std::puts("This build has no window; running headless.");
+        } else {
+            int rc = runWindowed(o);
+            if (rc == 0 || !o.screenshot.empty()) return rc;
+            std::puts("No window could be opened; running headless.");
+        }
+    }
     return RunHeadless(o);
 }
 

@@ -79,8 +79,9 @@ nlohmann::json AutoPlay(const Options& o) {
     double overAt = 0;
     int fallbacks = 0;
 
-    engine::EventToken died = KX_PlayerHandler::OnPlayerDied.Add(
-        [&](KX_PlayerHandler* car, KX_PlayerHandler::Scores sums, KX_PlayerHandler::LevelFailedReason reason) {
+    engine::EventToken died =
+        KX_PlayerHandler::OnPlayerDied.Add([&](KX_PlayerHandler* car, KX_PlayerHandler::Scores sums,
+                                               KX_PlayerHandler::LevelFailedReason reason) {
             auto* gp = KX_GamePlayHandler::Instance();
             nlohmann::json r = {{"race", static_cast<int>(results.size()) + 1},
                                 {"success", car && !car->hasFailed},
@@ -96,7 +97,7 @@ nlohmann::json AutoPlay(const Options& o) {
                 if (car->hasFailed)
                     r["reason"] = reason == KX_PlayerHandler::LevelFailedReason::TIMEOUT   ? "TIMEOUT"
                                   : reason == KX_PlayerHandler::LevelFailedReason::PVPLOSE ? "PVPLOSE"
-                                                                                            : "CRASHED";
+                                                                                           : "CRASHED";
             }
             results.push_back(r);
             raceOver = true;
@@ -138,20 +139,22 @@ nlohmann::json AutoPlay(const Options& o) {
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     int finished = 0;
-    for (auto& r : results) finished += r.value("success", false) ? 1 : 0;
-    return {{"racesRequested", o.races},
-            {"racesRun", static_cast<int>(results.size())},
-            {"racesWon", finished},
-            {"results", results},
-            {"wallet", {{"cash", engine::Prefs::GetInt("Currency")}, {"gold", engine::Prefs::GetInt("Gold")}}},
-            {"clearedLevels", engine::Prefs::GetInt("Complete")},
-            {"experience", engine::Prefs::GetInt("currentXP")},
-            {"framesSimulated", engine::Time::frameCount()},
-            {"gameSeconds", engine::Time::time()},
-            {"wallSeconds", wall},
-            {"seed", o.seed.value_or(0)},
-            {"stalled", stalled},
-            {"fallbackReloads", fallbacks}};
+    for (auto& r : results)
+        finished += r.value("success", false) ? 1 : 0;
+    return {
+        {"racesRequested", o.races},
+        {"racesRun", static_cast<int>(results.size())},
+        {"racesWon", finished},
+        {"results", results},
+        {"wallet", {{"cash", engine::Prefs::GetInt("Currency")}, {"gold", engine::Prefs::GetInt("Gold")}}},
+        {"clearedLevels", engine::Prefs::GetInt("Complete")},
+        {"experience", engine::Prefs::GetInt("currentXP")},
+        {"framesSimulated", engine::Time::frameCount()},
+        {"gameSeconds", engine::Time::time()},
+        {"wallSeconds", wall},
+        {"seed", o.seed.value_or(0)},
+        {"stalled", stalled},
+        {"fallbackReloads", fallbacks}};
 }
 
 }  // namespace app

@@ -18,7 +18,8 @@ std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
     std::string w;
-    while (in >> w) out.push_back(w);
+    while (in >> w)
+        out.push_back(w);
     return out;
 }
 
@@ -41,7 +42,8 @@ engine::MobileButton* ControlNamed(const std::string& name) {
 
 int CountObjects(GameObject& go) {
     int n = 1;
-    for (auto* c : go.transform()->children()) n += CountObjects(*c->gameObject());
+    for (auto* c : go.transform()->children())
+        n += CountObjects(*c->gameObject());
     return n;
 }
 
@@ -66,10 +68,17 @@ nlohmann::json DumpState() {
     nlohmann::json keys = nlohmann::json::object();
     for (auto& k : engine::Prefs::Keys()) {
         switch (engine::Prefs::KindOf(k)) {
-            case engine::PrefKind::Int: keys[k] = engine::Prefs::GetInt(k); break;
-            case engine::PrefKind::Float: keys[k] = engine::Prefs::GetFloat(k); break;
-            case engine::PrefKind::String: keys[k] = engine::Prefs::GetString(k); break;
-            case engine::PrefKind::None: break;
+            case engine::PrefKind::Int:
+                keys[k] = engine::Prefs::GetInt(k);
+                break;
+            case engine::PrefKind::Float:
+                keys[k] = engine::Prefs::GetFloat(k);
+                break;
+            case engine::PrefKind::String:
+                keys[k] = engine::Prefs::GetString(k);
+                break;
+            case engine::PrefKind::None:
+                break;
         }
     }
     auto& scene = engine::SceneManager::GetActiveScene();
@@ -80,7 +89,11 @@ nlohmann::json DumpState() {
         objects += CountObjects(*r);
     }
     return {{"keys", keys},
-            {"scene", {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}, {"roots", roots}, {"objects", objects}}},
+            {"scene",
+             {{"name", scene.name()},
+              {"buildIndex", scene.buildIndex()},
+              {"roots", roots},
+              {"objects", objects}}},
             {"timeScale", engine::Time::timeScale()},
             {"frame", engine::Time::frameCount()},
             {"gameTime", engine::Time::time()},
@@ -91,7 +104,8 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line))
+        lines.push_back(line);
     return true;
 }
 
@@ -129,7 +143,9 @@ ScriptResult RunScript(const std::vector<std::string>& lines) {
                 break;
             }
             auto& events = engine::EventSystem::Get();
-            bool ok = cmd == "tap" ? events.Click(go) : cmd == "press" ? events.Press(go) : events.Release(go);
+            bool ok = cmd == "tap"     ? events.Click(go)
+                      : cmd == "press" ? events.Press(go)
+                                       : events.Release(go);
             if (!ok) {
                 fail("'" + w[1] + "' is not a UI object");
                 break;
@@ -149,13 +165,15 @@ ScriptResult RunScript(const std::vector<std::string>& lines) {
                 break;
             }
             if (w[2] == "frames" || w[2] == "frame") {
-                for (int f = 0; f < static_cast<int>(n); ++f) eng.Step(dt);
+                for (int f = 0; f < static_cast<int>(n); ++f)
+                    eng.Step(dt);
             } else if (w[2] == "seconds" || w[2] == "second") {
                 double until = engine::Time::time() + n;
                 double guard = engine::Time::unscaledTime() + n * 100 + 60;
                 while (engine::Time::time() + 1e-9 < until) {
                     if (engine::Time::unscaledTime() > guard) {
-                        fail("game time does not run (time scale " + std::to_string(engine::Time::timeScale()) + ")");
+                        fail("game time does not run (time scale " +
+                             std::to_string(engine::Time::timeScale()) + ")");
                         break;
                     }
                     eng.Step(dt);

@@ -18,7 +18,7 @@ void QualitySettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/)
 }
 
 int QualitySettings::pixelLightCount() {
-    static const int counts[] = {4, 8, 16};
+    static const int counts[] = {2, 4, 8};
     return counts[level_];
 }
 

@@ -64,6 +64,8 @@ std::shared_ptr<Sprite> RuntimeSprites::Find(const std::string& name) {
     return it == SpriteTable().end() ? nullptr : it->second;
 }
 
-void RuntimeSprites::Remove(const std::string& name) { SpriteTable().erase(name); }
+void RuntimeSprites::Remove(const std::string& name) {
+    SpriteTable().erase(name);
+}
 
 }  // namespace engine

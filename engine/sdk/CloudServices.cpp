@@ -1,4 +1,5 @@
 #include "engine/sdk/CloudServices.h"
+#include "engine/sdk/JsonLines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -112,10 +113,7 @@ int CloudServices::CountEvents(const std::string& name) {
 }
 
 std::string CloudServices::eventsFilePath() {
-    std::filesystem::path dir = Application::persistentDataPath();
-    if (dir.empty() && !Prefs::path().empty()) dir = std::filesystem::path(Prefs::path()).parent_path();
-    if (dir.empty()) return {};
-    return (dir / "analytics_events.jsonl").string();
+    return DataFilePath("analytics_events.jsonl");
 }
 
 std::string CloudServices::ToJsonLine(const AnalyticsEventRecord& e) {
@@ -128,16 +126,7 @@ std::string CloudServices::ToJsonLine(const AnalyticsEventRecord& e) {
 
 void CloudServices::Record(AnalyticsEventRecord e) {
     e.time = Time::realtimeSinceStartup();
-    std::string path = eventsFilePath();
-    if (!path.empty()) {
-        std::ofstream out(path, std::ios::app);
-        if (out) {
-            out << ToJsonLine(e) << '\n';
-        } else if (!warnedFile_) {
-            warnedFile_ = true;
-            Log::Warning("Analytics: cannot write {0}; events stay in memory", path);
-        }
-    }
+    AppendJsonLine(eventsFilePath(), ToJsonLine(e), "Analytics", warnedFile_);
     events_.push_back(std::move(e));
 }
 

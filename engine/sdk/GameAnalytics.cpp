@@ -1,4 +1,5 @@
 #include "engine/sdk/GameAnalytics.h"
+#include "engine/sdk/JsonLines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -80,10 +81,7 @@ void GameAnalytics::ClearEvents() {
 }
 
 std::string GameAnalytics::filePath() {
-    std::filesystem::path dir = Application::persistentDataPath();
-    if (dir.empty() && !Prefs::path().empty()) dir = std::filesystem::path(Prefs::path()).parent_path();
-    if (dir.empty()) return {};
-    return (dir / "game_analytics.jsonl").string();
+    return DataFilePath("game_analytics.jsonl");
 }
 
 std::string GameAnalytics::ToJsonLine(const GameAnalyticsEvent& e) {
@@ -115,16 +113,7 @@ std::string GameAnalytics::ToJsonLine(const GameAnalyticsEvent& e) {
 
 void GameAnalytics::Record(GameAnalyticsEvent e) {
     e.time = Time::realtimeSinceStartup();
-    std::string path = filePath();
-    if (!path.empty()) {
-        std::ofstream out(path, std::ios::app);
-        if (out) {
-            out << ToJsonLine(e) << '\n';
-        } else if (!warnedFile_) {
-            warnedFile_ = true;
-            Log::Warning("Game analytics: cannot write {0}; events stay in memory", path);
-        }
-    }
+    AppendJsonLine(filePath(), ToJsonLine(e), "Game analytics", warnedFile_);
     events_.push_back(std::move(e));
 }
 

@@ -2,12 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 namespace {
-bool Held(const Ref<MobileButton>& b) { return b && b->pressed; }
+bool Held(const Ref<MobileButton>& b) {
+    return b && b->pressed;
+}
 }  // namespace
 
 VehicleInputs MobileControls::ReadInputs() const {
@@ -19,10 +22,17 @@ VehicleInputs MobileControls::ReadInputs() const {
     float buttons = (Held(rightButton) ? 1.0f : 0.0f) - (Held(leftButton) ? 1.0f : 0.0f);
     float analog = 0;
     switch (mobileController) {
-        case MobileController::TouchScreen: break;
-        case MobileController::Gyro: analog = tiltInput * gyroSensitivity; break;
-        case MobileController::SteeringWheel: analog = steeringWheelInput; break;
-        case MobileController::Joystick: analog = joystickInput; break;
+        case MobileController::TouchScreen:
+            break;
+        case MobileController::Gyro:
+            analog = tiltInput * gyroSensitivity;
+            break;
+        case MobileController::SteeringWheel:
+            analog = steeringWheelInput;
+            break;
+        case MobileController::Joystick:
+            analog = joystickInput;
+            break;
     }
     in.steer = Mathf::Clamp(buttons + analog, -1.0f, 1.0f);
     return in;
@@ -54,6 +64,19 @@ MobileControls* MobileControls::Create(const std::string& name, Transform* paren
     controls->nitroButton = nitro;
     controls->handbrakeButton = handbrake;
     return controls;
+}
+
+void MobileControls::Update() {
+    struct Binding {
+        const char* input;
+        Ref<MobileButton>& button;
+    } bindings[] = {{"Gas", gasButton},     {"Brake", brakeButton}, {"Left", leftButton},
+                    {"Right", rightButton}, {"Nitro", nitroButton}, {"Handbrake", handbrakeButton}};
+    for (auto& b : bindings) {
+        if (!b.button) continue;
+        if (Input::GetButtonDown(b.input)) b.button->Press();
+        if (Input::GetButtonUp(b.input)) b.button->Release();
+    }
 }
 
 void MobileControls::Awake() {

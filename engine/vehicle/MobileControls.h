@@ -49,6 +49,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // The keyboard and gamepad press the same buttons: the input buttons "Gas", "Brake", "Left",
+    // "Right", "Nitro" and "Handbrake" press and release them as they go down and up.
+    void Update() override;
 
 private:
     static inline Ref<MobileControls> current_;

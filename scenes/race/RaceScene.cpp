@@ -1,5 +1,7 @@
 #include "scenes/race/RaceScene.h"
 
+#include "scenes/race/RaceCameras.h"
+
 #include "engine/core/Core.h"
 #include "engine/render/Light.h"
 #include "engine/vehicle/MobileControls.h"
@@ -77,4 +79,5 @@ void BuildRaceScene(engine::Scene& scene) {
 
     // The road, the traffic, the floating origin and the level's checkpoints.
     BuildRoadAndTraffic(scene, LevelOfThisRace(*gph));
+    BuildRaceCameras(scene);
 }

@@ -100,9 +100,9 @@ TEST_F(CameraRigTest, BlendCurves) {
     struct Case {
         BlendStyle style;
         float t, weight;
-    } cases[] = {{BlendStyle::Linear, 0.25f, 0.25f},    {BlendStyle::EaseInOut, 0.5f, 0.5f},
+    } cases[] = {{BlendStyle::Linear, 0.25f, 0.25f},       {BlendStyle::EaseInOut, 0.5f, 0.5f},
                  {BlendStyle::EaseInOut, 0.25f, 0.15625f}, {BlendStyle::EaseIn, 0.5f, 0.25f},
-                 {BlendStyle::EaseOut, 0.5f, 0.75f},     {BlendStyle::Cut, 0.1f, 1.0f},
+                 {BlendStyle::EaseOut, 0.5f, 0.75f},       {BlendStyle::Cut, 0.1f, 1.0f},
                  {BlendStyle::Linear, 2.0f, 1.0f}};
     for (auto c : cases) {
         CameraBlendDefinition d{c.style, 1.0f};

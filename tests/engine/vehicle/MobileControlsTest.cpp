@@ -73,3 +73,24 @@ TEST_F(VehicleTest, APanelFindsItsButtonsByNameAndRaisesPointerUp) {
 
 }  // namespace
 }  // namespace vehicletest
+
+namespace {
+
+class MobileControlsKeysTest : public testsupport::EngineTest {};
+
+TEST_F(MobileControlsKeysTest, KeysPressAndReleaseTheOnScreenButtons) {
+    auto* mc = engine::MobileControls::Create();
+    Frames(1);
+    engine::Input::SetButton("Gas", true);
+    engine::Input::SetButton("Left", true);
+    Frames(1);
+    EXPECT_TRUE(mc->gasButton->pressed);
+    EXPECT_TRUE(mc->leftButton->pressed);
+    EXPECT_FALSE(mc->brakeButton->pressed);
+    engine::Input::SetButton("Gas", false);
+    Frames(1);
+    EXPECT_FALSE(mc->gasButton->pressed);
+    EXPECT_TRUE(mc->leftButton->pressed);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "app/window/InputMapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Input.h"
+
+namespace window {
+
+namespace {
+constexpr float kStickDead = 0.2f;   // ignored around the centre
+constexpr float kStickPress = 0.5f;  // counts as the Left / Right button beyond this
+constexpr float kTriggerPress = 0.3f;
+}  // namespace
+
+const char* const InputMapper::kButtons[] = {"Left",         "Right",     "Gas",    "Brake",
+                                             "Nitro",        "Handbrake", "SlowMo", "Horn",
+                                             "ChangeCamera", "Submit",    "Cancel", "Pause"};
+const int InputMapper::kButtonCount = static_cast<int>(std::size(InputMapper::kButtons));
+
+void InputMapper::SetKey(Key key, bool down) {
+    keys_[key] = down;
+}
+void InputMapper::SetPadButton(PadButton button, bool down) {
+    pad_[button] = down;
+}
+
+void InputMapper::Clear() {
+    keys_.clear();
+    pad_.clear();
+    stickX_ = leftTrigger_ = rightTrigger_ = 0;
+}
+
+bool InputMapper::KeyDown(Key k) const {
+    auto it = keys_.find(k);
+    return it != keys_.end() && it->second;
+}
+
+bool InputMapper::PadDown(PadButton b) const {
+    auto it = pad_.find(b);
+    return it != pad_.end() && it->second;
+}
+
+bool InputMapper::Button(const std::string& n) const {
+    using K = Key;
+    using P = PadButton;
+    if (n == "Left")
+        return KeyDown(K::Left) || KeyDown(K::A) || PadDown(P::DpadLeft) || stickX_ < -kStickPress;
+    if (n == "Right")
+        return KeyDown(K::Right) || KeyDown(K::D) || PadDown(P::DpadRight) || stickX_ > kStickPress;
+    if (n == "Gas") return KeyDown(K::Up) || KeyDown(K::W) || rightTrigger_ > kTriggerPress;
+    if (n == "Brake") return KeyDown(K::Down) || KeyDown(K::S) || leftTrigger_ > kTriggerPress;
+    if (n == "Nitro") return KeyDown(K::Space) || PadDown(P::A);
+    if (n == "Handbrake") return KeyDown(K::Shift) || PadDown(P::X);
+    if (n == "SlowMo") return KeyDown(K::Ctrl) || KeyDown(K::F) || PadDown(P::Y);
+    if (n == "Horn") return KeyDown(K::H) || PadDown(P::LeftShoulder);
+    if (n == "ChangeCamera") return KeyDown(K::C) || PadDown(P::RightShoulder);
+    if (n == "Submit") return KeyDown(K::Enter) || PadDown(P::A);
+    if (n == "Cancel") return KeyDown(K::Escape) || PadDown(P::B) || PadDown(P::Start) || PadDown(P::Back);
+    if (n == "Pause") return KeyDown(K::Escape) || PadDown(P::Start);
+    return false;
+}
+
+float InputMapper::Axis(const std::string& n) const {
+    using K = Key;
+    using P = PadButton;
+    if (n == "Horizontal") {
+        float v = 0;
+        if (KeyDown(K::Left) || KeyDown(K::A) || PadDown(P::DpadLeft)) v -= 1;
+        if (KeyDown(K::Right) || KeyDown(K::D) || PadDown(P::DpadRight)) v += 1;
+        if (std::fabs(stickX_) > kStickDead)
+            v += (stickX_ - std::copysign(kStickDead, stickX_)) / (1 - kStickDead);
+        return std::clamp(v, -1.0f, 1.0f);
+    }
+    if (n == "Vertical") {
+        float v = 0;
+        if (KeyDown(K::Up) || KeyDown(K::W) || PadDown(P::DpadUp)) v += 1;
+        if (KeyDown(K::Down) || KeyDown(K::S) || PadDown(P::DpadDown)) v -= 1;
+        v += rightTrigger_ - leftTrigger_;
+        return std::clamp(v, -1.0f, 1.0f);
+    }
+    return 0;
+}
+
+void InputMapper::Apply() const {
+    for (int i = 0; i < kButtonCount; ++i)
+        engine::Input::SetButton(kButtons[i], Button(kButtons[i]));
+    engine::Input::SetAxis("Horizontal", Axis("Horizontal"));
+    engine::Input::SetAxis("Vertical", Axis("Vertical"));
+}
+
+}  // namespace window

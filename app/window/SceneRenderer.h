@@ -1,0 +1,105 @@
+// Draws the world of the current engine: every enabled camera in order of depth, with forward
+// shading of MeshRenderer primitives under directional, point and spot lights, a sky, distance fog,
+// transparent materials, sprites and particles; then the picture pass (post-processing volumes'
+// colour look, the main camera's image effects) onto the window.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <vector>
+
+#include "app/window/Gl.h"
+#include "app/window/UiDrawList.h"
+#include "engine/render/Matrix4x4.h"
+#include "engine/render/PostProcessVolume.h"
+
+namespace engine {
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace window {
+
+class UiRenderer;
+
+struct RenderStats {
+    int cameras = 0;
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    int lights = 0;
+    int particles = 0;
+    int width = 0, height = 0;  // of the world's picture
+};
+
+class SceneRenderer {
+public:
+    ~SceneRenderer();
+    // `shapes` draws sprites and particles; it must outlive this renderer.
+    bool Init(UiRenderer* shapes);
+    // Draws into the window's framebuffer of the given size; the world is drawn at `scale` of it
+    // (0.25..1) and stretched to fit, the picture pass keeps the window's size.
+    void Render(int width, int height, float scale = 1.0f);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct LightData {
+        engine::Vector3 position, direction;
+        engine::Vector3 color;  // times intensity
+        float range = 10;
+        float cosOuter = -2;  // spot cone; -2 for point lights
+        int layerMask = -1;
+    };
+    struct Frame {
+        std::vector<engine::Camera*> cameras;
+        std::vector<engine::MeshRenderer*> meshes;
+        std::vector<engine::SpriteRenderer*> sprites;
+        std::vector<engine::ParticleSystem*> particles;
+        std::vector<engine::Light*> lights;
+    };
+
+    const GpuMesh& Mesh(int shape, float capsuleAspect);
+    void Collect(Frame& f);
+    void DrawCamera(engine::Camera& cam, const Frame& f, int width, int height, bool first);
+    void DrawSky(engine::Camera& cam, float aspect);
+    // The colour look of the picture: the post-processing volumes and the main camera's image effects.
+    struct PictureLook {
+        engine::PostProcessSettings post;
+        float blur = 0, gray = 0;
+        int samples = 0;
+        bool neutral() const;
+    };
+    PictureLook Look(engine::Camera* main);
+    void Picture(const PictureLook& look, int width, int height);
+    void AddParticles(engine::ParticleSystem& ps, const engine::Matrix4x4& viewProj, engine::Vector3 camRight,
+                      engine::Vector3 camUp, std::vector<UiVertex>& out);
+    void AddSprite(engine::SpriteRenderer& sr, const engine::Matrix4x4& viewProj, engine::Vector3 camRight,
+                   engine::Vector3 camUp, std::vector<UiVertex>& out);
+
+    UiRenderer* shapes_ = nullptr;
+    GLuint meshProgram_ = 0, skyProgram_ = 0, pictureProgram_ = 0, blurProgram_ = 0, emptyVao_ = 0;
+    std::map<int, GpuMesh> meshes_;
+    RenderTarget target_;
+    RenderStats stats_;
+    std::vector<UiVertex> worldQuads_;
+
+    struct MeshUniforms {
+        GLint model, viewProj, normalMat, base, emission, camPos, fogColor, fog, skyAmbient, groundAmbient,
+            dirCount, dirDir, dirColor, lightCount, lightPos, lightColor, lightSpot, gloss;
+    } mu_{};
+    struct SkyUniforms {
+        GLint invRot, tanHalf, horizon, zenith, ground;
+    } su_{};
+    struct PictureUniforms {
+        GLint scene, saturation, contrast, exposure, filter, vignette, blur, samples, gray;
+    } pu_[2]{};  // plain, blurred
+};
+
+}  // namespace window

@@ -1,0 +1,600 @@
+#include "app/window/Window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/core/App.h"
+#include "app/window/AudioOutput.h"
+#include "app/window/DemoScene.h"
+#include "app/window/Font.h"
+#include "app/window/InputMapper.h"
+#include "app/window/Png.h"
+#include "app/window/SceneRenderer.h"
+#include "app/window/UiDrawList.h"
+#include "app/window/UiRenderer.h"
+#include "engine/core/Core.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "scenes/SceneRegistry.h"
+
+namespace window {
+
+// Everything that draws: owned by the window, called by the engine in its render phase.
+class Painter {
+    using Clock = std::chrono::steady_clock;
+
+public:
+    bool Init() {
+        for (const auto& path : DefaultFontPaths(false))
+            if (regular_.Load(path)) break;
+        for (const auto& path : DefaultFontPaths(true))
+            if (bold_.Load(path)) break;
+        if (!regular_.loaded()) engine::Log::Warning("No font could be loaded; texts are not drawn");
+        return ui_.Init() && scene_.Init(&ui_);
+    }
+    void Paint() {
+        const auto t0 = Clock::now();
+        scene_.Render(width, height, scale);
+        if (timing) glFinish();
+        const auto t1 = Clock::now();
+        BuildUiDrawList({&regular_, &bold_}, width, height, list_);
+        ui_.Draw(list_, width, height);
+        if (timing) glFinish();
+        const auto t2 = Clock::now();
+        sceneSeconds += std::chrono::duration<double>(t1 - t0).count();
+        uiSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    // Keeps the frame near 1/60 s: the world is drawn at a lower resolution while frames are slow
+    // and back at full size once they are quick again (the UI always stays sharp).
+    void AdaptScale(double frameSeconds) {
+        if (!adaptive) return;
+        average = average <= 0 ? frameSeconds : average * 0.9 + frameSeconds * 0.1;
+        if (++sinceChange < 15) return;
+        const float floorScale = kMinScale[engine::QualitySettings::GetQualityLevel()];
+        if (average > 1.0 / 55 && scale > floorScale) {
+            scale = std::max(floorScale, scale - 0.05f);
+            sinceChange = 0;
+        } else if (average < 1.0 / 75 && scale < 1) {
+            scale = std::min(1.0f, scale + 0.05f);
+            sinceChange = 0;
+        }
+    }
+    bool adaptive = true;
+    float scale = 1;
+    static constexpr float kMinScale[3] = {0.5f, 0.6f, 0.7f};
+    double average = 0;
+    int sinceChange = 0;
+
+    // With timing on, each phase waits for the GPU so the split is real (slower overall).
+    bool timing = false;
+    double sceneSeconds = 0, uiSeconds = 0;
+    int width = 1, height = 1;
+    const RenderStats& stats() const { return scene_.stats(); }
+
+private:
+    Font regular_, bold_;
+    UiRenderer ui_;
+    SceneRenderer scene_;
+    UiDrawList list_;
+};
+
+// The engine module that paints after LateUpdate, so end-of-frame waits see the finished picture.
+class WindowPaintSystem : public engine::System {
+public:
+    Painter* painter = nullptr;
+    void OnRender() override {
+        if (painter) painter->Paint();
+    }
+    int order() const override { return 1000; }
+};
+
+namespace {
+
+std::shared_ptr<engine::Texture2D> ReadBackBuffer(int w, int h) {
+    auto tex = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGBA32, false);
+    tex->name = "Screen";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+    if (glGetError() != GL_NO_ERROR) return nullptr;
+    for (auto& p : tex->pixels())
+        p.a = 255;
+    return tex;
+}
+
+bool MapKey(SDL_Keycode k, Key& out) {
+    switch (k) {
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_a:
+            out = Key::A;
+            return true;
+        case SDLK_d:
+            out = Key::D;
+            return true;
+        case SDLK_w:
+            out = Key::W;
+            return true;
+        case SDLK_s:
+            out = Key::S;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            out = Key::Shift;
+            return true;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            out = Key::Ctrl;
+            return true;
+        case SDLK_f:
+            out = Key::F;
+            return true;
+        case SDLK_h:
+            out = Key::H;
+            return true;
+        case SDLK_c:
+            out = Key::C;
+            return true;
+        case SDLK_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MapPad(Uint8 b, PadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            out = PadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = PadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = PadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = PadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = PadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = PadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = PadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = PadButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = PadButton::DpadRight;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = PadButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = PadButton::DpadDown;
+            return true;
+        default:
+            return false;
+    }
+}
+
+class WindowRun {
+public:
+    explicit WindowRun(const app::WindowOptions& o) : o_(o) {}
+    ~WindowRun() { Close(); }
+
+    int Run() {
+        engine::Engine* eng = engine::Engine::TryCurrent();
+        if (!eng) {
+            engine::Log::Error("The window needs an engine to run");
+            return 1;
+        }
+        if (!Open()) return 1;
+        engine::Application::SetHeadless(false);
+        if (const char* t = std::getenv("LANEWEAVER_WINDOW_TIMING"); t && *t && std::string(t) != "0")
+            painter_.timing = true;
+        auto& paint = eng->GetSystem<WindowPaintSystem>();
+        paint.painter = &painter_;
+        engine::ScreenCapture::SetReader([this] { return ReadBackBuffer(painter_.width, painter_.height); });
+        engine::ScreenCapture::SetWriter(&WritePng);
+        if (o_.audio && audio_.Open()) audio_.Prepare();
+
+        const bool shotMode = !o_.screenshot.empty();
+        // A screenshot shows the world at full size.
+        painter_.adaptive = !shotMode;
+        const int frameLimit = shotMode ? (o_.frames > 0 ? o_.frames : 120) : o_.frames;
+        const double start = Now();
+        double last = start;
+        int frames = 0;
+        double slowest = 0;
+        std::vector<double> frameTimes;
+        bool ok = true;
+        while (!engine::Application::quitRequested() && !closed_) {
+            PollEvents();
+            if (closed_) break;
+            const double now = Now();
+            const double realDt = now - last;
+            last = now;
+            const double stepStart = Now();
+            eng->Step(shotMode ? 1.0f / 60.0f : static_cast<float>(realDt));
+            stepSeconds += Now() - stepStart;
+            audio_.Update();
+            ++frames;
+            // The first frame pays for start-up (shaders, sounds); it is left out of the figures.
+            if (frames > 1) {
+                slowest = std::max(slowest, realDt);
+                frameTimes.push_back(realDt);
+                painter_.AdaptScale(realDt);
+            } else {
+                stepSeconds = 0;
+                painter_.sceneSeconds = painter_.uiSeconds = 0;
+            }
+            if (frameLimit > 0 && frames >= frameLimit) {
+                if (shotMode) ok = WriteShot();
+                SDL_GL_SwapWindow(window_);
+                break;
+            }
+            SDL_GL_SwapWindow(window_);
+            if (!shotMode) Pace(now);
+        }
+        const double seconds = Now() - start;
+        double total = 0;
+        for (double t : frameTimes)
+            total += t;
+        std::vector<double> sorted = frameTimes;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        const double mean = frameTimes.empty() ? 0 : total / static_cast<double>(frameTimes.size());
+        engine::Log::Info(
+            "Window: {0} frames in {1} s; after the first: {2} ms a frame on average, median {3} ms, slowest "
+            "{4} ms",
+            frames, Round(seconds), Round(mean * 1000), Round(median * 1000), Round(slowest * 1000));
+        if (painter_.timing && frames > 1) {
+            const double k = 1000.0 / (frames - 1);
+            engine::Log::Info(
+                "Window timing per frame: engine step {0} ms (of it scene {1} ms, UI {2} ms), {3} meshes "
+                "drawn, {4} culled, {5} lights, {6} particles, world drawn at {7}x{8}",
+                Round(stepSeconds * k), Round(painter_.sceneSeconds * k), Round(painter_.uiSeconds * k),
+                painter_.stats().meshesDrawn, painter_.stats().meshesCulled, painter_.stats().lights,
+                painter_.stats().particles, painter_.stats().width, painter_.stats().height);
+        }
+        paint.painter = nullptr;
+        eng->Shutdown();
+        engine::ScreenCapture::SetReader(nullptr);
+        engine::ScreenCapture::SetWriter(nullptr);
+        Close();
+        return ok ? 0 : 1;
+    }
+
+private:
+    static double Now() {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+    static double Round(double v) { return std::round(v * 100) / 100; }
+
+    bool Open() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+            engine::Log::Error("No window: {0}", SDL_GetError());
+            return false;
+        }
+        sdl_ = true;
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(o_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(o_.width, 64), std::max(o_.height, 64), flags);
+        if (!window_) {
+            engine::Log::Error("No window: {0}", SDL_GetError());
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            engine::Log::Error("No OpenGL ES 3.0 context: {0}", SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        if (SDL_GL_SetSwapInterval(o_.vsync ? 1 : 0) != 0 && o_.vsync)
+            engine::Log::Info("Vertical sync is not available; frames are paced by the clock");
+        engine::Log::Info("Window: {0} on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            OpenPad(i);
+        UpdateSize();
+        if (!painter_.Init()) {
+            engine::Log::Error("The renderer could not start");
+            return false;
+        }
+        return true;
+    }
+
+    void Close() {
+        for (SDL_GameController* p : pads_)
+            SDL_GameControllerClose(p);
+        pads_.clear();
+        if (context_) SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (sdl_) SDL_Quit();
+        sdl_ = false;
+    }
+
+    void OpenPad(int index) {
+        if (!SDL_IsGameController(index)) return;
+        if (SDL_GameController* p = SDL_GameControllerOpen(index)) pads_.push_back(p);
+    }
+
+    void UpdateSize() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        if (w < 1 || h < 1) return;  // minimised
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        scaleX_ = ww > 0 ? static_cast<float>(w) / ww : 1.0f;
+        scaleY_ = wh > 0 ? static_cast<float>(h) / wh : 1.0f;
+        painter_.width = w;
+        painter_.height = h;
+        if (engine::Screen::width() != w || engine::Screen::height() != h)
+            engine::Screen::SetResolution(w, h);
+    }
+
+    // Window points (origin top-left) to screen pixels (origin bottom-left).
+    engine::Vector2 ToScreen(float x, float y) const {
+        return {x * scaleX_, static_cast<float>(painter_.height) - y * scaleY_};
+    }
+
+    void PollEvents() {
+        auto& events = engine::EventSystem::Get();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    closed_ = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            UpdateSize();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            input_.Clear();
+                            engine::Application::SetFocus(false);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            engine::Application::SetFocus(true);
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            engine::Application::SetPaused(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            if (engine::Application::isPaused()) engine::Application::SetPaused(false);
+                            UpdateSize();
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    const bool down = e.type == SDL_KEYDOWN;
+                    if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                    Key k;
+                    if (MapKey(e.key.keysym.sym, k)) input_.SetKey(k, down);
+                    break;
+                }
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    engine::Input::SetMousePosition(
+                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    if (mouseDown_)
+                        events.PointerMove(
+                            ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                    const engine::Vector2 p =
+                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    engine::Input::SetMousePosition(p);
+                    const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                       : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                             : 2;
+                    engine::Input::SetMouseButton(button, down);
+                    if (button == 0) {
+                        if (down && !mouseDown_) events.PointerDown(p, 0);
+                        if (!down && mouseDown_) events.PointerUp(p, 0);
+                        mouseDown_ = down;
+                    }
+                    break;
+                }
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    const engine::Vector2 p{e.tfinger.x * painter_.width,
+                                            (1 - e.tfinger.y) * painter_.height};
+                    const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                    if (id < 0) break;
+                    if (e.type == SDL_FINGERDOWN) events.PointerDown(p, id);
+                    if (e.type == SDL_FINGERMOTION) events.PointerMove(p, id);
+                    if (e.type == SDL_FINGERUP) {
+                        events.PointerUp(p, id);
+                        ReleaseFinger(e.tfinger.fingerId);
+                    }
+                    break;
+                }
+                case SDL_CONTROLLERDEVICEADDED:
+                    OpenPad(e.cdevice.which);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                            SDL_GameControllerClose(*it);
+                            pads_.erase(it);
+                            input_.Clear();
+                            break;
+                        }
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP: {
+                    PadButton b;
+                    if (MapPad(e.cbutton.button, b))
+                        input_.SetPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                    break;
+                }
+                case SDL_CONTROLLERAXISMOTION: {
+                    const float v = e.caxis.value / 32767.0f;
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                        input_.SetPadStickX(std::clamp(v, -1.0f, 1.0f));
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+                        leftTrigger_ = std::clamp(v, 0.0f, 1.0f);
+                        input_.SetPadTriggers(leftTrigger_, rightTrigger_);
+                    }
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                        rightTrigger_ = std::clamp(v, 0.0f, 1.0f);
+                        input_.SetPadTriggers(leftTrigger_, rightTrigger_);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        input_.Apply();
+    }
+
+    // Pointer ids for touches: 1 and up, reused once a finger lifts.
+    int FingerId(SDL_FingerID finger, bool down) {
+        for (size_t i = 0; i < fingers_.size(); ++i)
+            if (fingers_[i] == finger) return static_cast<int>(i) + 1;
+        if (!down) return -1;
+        for (size_t i = 0; i < fingers_.size(); ++i)
+            if (fingers_[i] == -1) {
+                fingers_[i] = finger;
+                return static_cast<int>(i) + 1;
+            }
+        fingers_.push_back(finger);
+        return static_cast<int>(fingers_.size());
+    }
+    void ReleaseFinger(SDL_FingerID finger) {
+        for (auto& f : fingers_)
+            if (f == finger) f = -1;
+    }
+
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        UpdateSize();
+    }
+
+    // Sleeps what is left of the frame when the game asks for a frame rate.
+    void Pace(double frameStart) {
+        const int fps = engine::Application::targetFrameRate();
+        if (fps <= 0) return;
+        const double wait = frameStart + 1.0 / fps - Now();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+
+    bool WriteShot() {
+        auto tex = ReadBackBuffer(painter_.width, painter_.height);
+        if (!tex || !WritePng(*tex, o_.screenshot)) {
+            engine::Log::Error("The screenshot {0} could not be made", o_.screenshot);
+            return false;
+        }
+        engine::Log::Info("Screenshot written to {0}", o_.screenshot);
+        return true;
+    }
+
+    app::WindowOptions o_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool sdl_ = false;
+    bool closed_ = false;
+    bool mouseDown_ = false;
+    float scaleX_ = 1, scaleY_ = 1;
+    float leftTrigger_ = 0, rightTrigger_ = 0;
+    double stepSeconds = 0;
+    std::vector<SDL_GameController*> pads_;
+    std::vector<SDL_FingerID> fingers_;
+    InputMapper input_;
+    Painter painter_;
+    AudioOutput audio_;
+};
+
+}  // namespace
+
+}  // namespace window
+
+namespace app {
+
+int RunWindow(const WindowOptions& options) {
+    window::WindowRun run(options);
+    return run.Run();
+}
+
+int RunWindowed(const Options& o) {
+    engine::EngineOptions eo;
+    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    eo.seed = o.seed.value_or(0);
+    eo.headless = false;
+    engine::Engine engine(eo);
+    engine::Screen::SetResolution(std::max(o.width, 64), std::max(o.height, 64));
+    scenes::RegisterAll();
+    const char* demo = std::getenv("LANEWEAVER_DEMO");
+    if ((demo && *demo && std::string(demo) != "0") ||
+        engine::SceneManager::sceneCountInBuildSettings() == 0) {
+        window::RegisterDemoScene(0);
+        engine::SceneManager::LoadSceneNow(window::kDemoSceneName);
+    } else {
+        scenes::LoadFirstScene();
+    }
+    WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    w.screenshot = o.screenshot;
+    w.frames = o.frames;
+    return RunWindow(w);
+}
+
+}  // namespace app

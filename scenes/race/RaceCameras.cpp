@@ -1,0 +1,46 @@
+#include "scenes/race/RaceCameras.h"
+
+#include "engine/core/Core.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/race/KX_PlayerHandler.h"
+
+namespace {
+
+// Points the chase camera at the player's car each time one is spawned.
+class ChaseCameraTarget : public engine::Behaviour {
+public:
+    engine::Ref<engine::VirtualCamera> vcam;
+
+    void Awake() override {
+        KX_PlayerHandler::OnPlayerSpawned.Add(this, &ChaseCameraTarget::OnPlayerSpawned);
+    }
+    void OnDestroy() override {
+        KX_PlayerHandler::OnPlayerSpawned.Remove(this, &ChaseCameraTarget::OnPlayerSpawned);
+    }
+    void OnPlayerSpawned(KX_PlayerHandler* car) {
+        if (!vcam || !car) return;
+        vcam->follow = car->transform();
+        vcam->lookAt = car->transform();
+    }
+};
+
+}  // namespace
+
+void BuildRaceCameras(engine::Scene&) {
+    engine::GameObject* main = engine::GameObject::Create("Main Camera");
+    main->tag = "MainCamera";
+    main->transform()->SetPosition({0, 3, -8});
+    auto* camera = main->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60;
+    camera->farClipPlane = 1200;
+    main->AddComponent<engine::CameraBrain>()->defaultBlend.time = 0.5f;
+
+    engine::GameObject* chase = engine::GameObject::Create("Chase Camera");
+    auto* vcam = chase->AddComponent<engine::VirtualCamera>();
+    vcam->followOffset = {0, 2.6f, -7.0f};
+    vcam->lookAtOffset = {0, 1.0f, 4.0f};
+    vcam->followDamping = 0.15f;
+    vcam->lens.fieldOfView = 62;
+    chase->AddComponent<ChaseCameraTarget>()->vcam = vcam;
+}

@@ -37,7 +37,8 @@ void BuildCar(GameObject& root) {
     com->transform()->SetLocalPosition({0, 0.45f, 0.1f});
     auto* car = root.AddComponent<VehicleController>();
     car->centerOfMassTransform = com->transform();
-    const Vector3 at[4] = {{-0.8f, 0.55f, 1.35f}, {0.8f, 0.55f, 1.35f}, {-0.8f, 0.55f, -1.35f}, {0.8f, 0.55f, -1.35f}};
+    const Vector3 at[4] = {
+        {-0.8f, 0.55f, 1.35f}, {0.8f, 0.55f, 1.35f}, {-0.8f, 0.55f, -1.35f}, {0.8f, 0.55f, -1.35f}};
     for (const Vector3& p : at) {
         GameObject* w = GameObject::Create("Wheel", root.transform());
         w->transform()->SetLocalPosition(p);
@@ -47,8 +48,9 @@ void BuildCar(GameObject& root) {
     }
 }
 
-// Drives a traffic car the way the race does: velocity eased towards its lane speed, slower when
-// the look-ahead trigger sees a car close ahead.
+// Drives a traffic car the way the race does: heading eased back to the lane (through the
+// transform), velocity eased towards its lane speed, slower when the look-ahead trigger sees a car
+// close ahead.
 class TrafficDriver : public Behaviour {
 public:
     float topSpeed = 20;
@@ -57,6 +59,7 @@ public:
         auto* rb = GetComponent<Rigidbody>();
         float dt = Time::deltaTime();
         float speed = topSpeed * Mathf::Clamp01((gap - 10) / 50);
+        transform()->SetRotation(Quaternion::Lerp(transform()->rotation(), Quaternion::identity(), dt * 3));
         rb->velocity = Vector3::Lerp(rb->velocity, transform()->forward() * speed, dt * 3);
         rb->angularVelocity = Vector3::Lerp(rb->angularVelocity, Vector3::zero(), dt * 10);
         gap = 50;
@@ -142,8 +145,8 @@ void BM_PlayerAndTrafficSteps(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["per_step"] =
-        benchmark::Counter(static_cast<double>(kSteps), benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(kSteps),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlayerAndTrafficSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -23,9 +23,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// A free-play one-way race, started, gas pressed, a camera 6 m behind the car as the chase camera
-// keeps it (traffic is placed around the camera); traffic passes through the car so that the race
-// never ends in a crash while it is measured.
+// A free-play one-way race, started, gas pressed, the race camera behind the car (traffic is placed
+// around the camera); traffic passes through the car so that the race never ends in a crash while
+// it is measured.
 struct RunningRace {
     engine::Engine eng;
     KX_GamePlayHandler* race = nullptr;
@@ -42,10 +42,13 @@ struct RunningRace {
         GameData::SetSelectedPlayerCarIndex(18);  // the fastest car
         engine::SceneManager::LoadSceneNow(kRaceSceneIndex);
         engine::Physics::IgnoreLayerCollision(0, 8);
-        engine::GameObject* cam = engine::GameObject::Create("Chase Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<engine::Camera>();
-        camera = cam->transform();
+        // The scene's race camera follows the car; without one, a plain camera rides behind it.
+        if (!engine::Camera::main()) {
+            engine::GameObject* cam = engine::GameObject::Create("Chase Camera");
+            cam->tag = "MainCamera";
+            cam->AddComponent<engine::Camera>();
+            camera = cam->transform();
+        }
         eng.Step(kFrame);
         race = KX_GamePlayHandler::Instance();
         race->SpawnCar().Forget();
@@ -58,7 +61,7 @@ struct RunningRace {
     ~RunningRace() { engine::Physics::IgnoreLayerCollision(0, 8, false); }
 
     void Step() {
-        if (race->playerCar)
+        if (camera && race->playerCar)
             camera->SetPosition(race->playerCar->transform()->position() + engine::Vector3{0, 2.5f, -6});
         eng.Step(kFrame);
     }

@@ -16,6 +16,10 @@
 #include "scenes/race/RaceScene.h"
 #define LW_HAS_RACE 1
 #endif
+#if __has_include("scenes/race/RoadAndTraffic.h")
+#include "scenes/race/RoadAndTraffic.h"
+#define LW_HAS_ROAD 1
+#endif
 #if __has_include("scenes/prefabs/PlayerCars.h")
 #include "scenes/prefabs/PlayerCars.h"
 #define LW_HAS_CARS 1
@@ -36,6 +40,9 @@ void RegisterAll() {
     static bool done = false;
     if (done) return;
     done = true;
+#ifdef LW_HAS_ROAD
+    RegisterRoadAndTraffic();  // names the race layers before the template settings first load
+#endif
 #ifdef LW_HAS_CARS
     RegisterPlayerCarPrefabs();
 #endif

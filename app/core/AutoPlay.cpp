@@ -13,13 +13,14 @@
 #include "game/race/KX_TrafficCar.h"
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/LevelFailedUI.h"
+#include "scenes/race/RoadPrefabs.h"
 
 namespace app {
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr float kLaneX[4] = {-5.25f, -1.75f, 1.75f, 5.25f};
+using scenes::kLaneX;
 constexpr int kRaceScene = 1;
 
 // Distance to the nearest traffic car ahead in a lane (metres), or a large number.
@@ -32,7 +33,7 @@ float GapAhead(float laneX, engine::Vector3 car) {
         if (!t || !t->gameObject()->activeInHierarchy()) continue;
         engine::Vector3 p = t->transform()->position();
         float ahead = p.z - car.z;
-        if (ahead < -4.0f || std::fabs(p.x - laneX) > 1.6f) continue;
+        if (ahead < -4.0f || std::fabs(p.x - laneX) > 1.4f) continue;
         best = std::min(best, std::max(ahead, 0.0f));
     }
     return best;

@@ -14,13 +14,18 @@
 namespace engine {
 
 namespace {
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxAbs(Vector3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 
 // World bounds of a box given by its centre, rotation and half extents.
 Bounds OrientedBoxBounds(Vector3 c, Quaternion q, Vector3 h) {
     Vector3 ax = q * Vector3{h.x, 0, 0}, ay = q * Vector3{0, h.y, 0}, az = q * Vector3{0, 0, h.z};
-    Vector3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+    Vector3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+              std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
               std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
     return {c, e};
 }
@@ -32,7 +37,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { Engine::Current().GetSystem<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() {
+    Engine::Current().GetSystem<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (auto* w = PhysicsWorld::Find()) w->RemoveCollider(*this);

@@ -23,22 +23,29 @@ std::array<uint32_t, 32>& Matrix() {
     }();
     return m;
 }
-bool ValidLayer(int l) { return l >= 0 && l < 32; }
+bool ValidLayer(int l) {
+    return l >= 0 && l < 32;
+}
 }  // namespace
 
-std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                           QueryTriggerInteraction triggers) {
-    return Engine::Current().GetSystem<PhysicsWorld>().Raycast(origin, direction, maxDistance, layerMask, triggers);
+std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                           int layerMask, QueryTriggerInteraction triggers) {
+    return Engine::Current().GetSystem<PhysicsWorld>().Raycast(origin, direction, maxDistance, layerMask,
+                                                               triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
     return Engine::Current().GetSystem<PhysicsWorld>().RaycastAll(origin, direction, maxDistance, layerMask,
                                                                   triggers);
 }
 
-Vector3 Physics::gravity() { return Gravity(); }
-void Physics::SetGravity(Vector3 g) { Gravity() = g; }
+Vector3 Physics::gravity() {
+    return Gravity();
+}
+void Physics::SetGravity(Vector3 g) {
+    Gravity() = g;
+}
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
@@ -61,7 +68,9 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return (Matrix()[layerA] & (1u << layerB)) == 0;
 }
 
-void Physics::ResetCollisionMatrix() { Matrix().fill(0xFFFFFFFFu); }
+void Physics::ResetCollisionMatrix() {
+    Matrix().fill(0xFFFFFFFFu);
+}
 
 int Physics::GetLayerCollisionMask(int layer) {
     if (!ValidLayer(layer)) return 0;

@@ -36,15 +36,15 @@ public:
 
     // The nearest collider hit by the ray within maxDistance whose object's layer is in layerMask.
     // Colliders that contain the origin are not hit. Wheel colliders are never hit.
-    static std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction,
-                                             float maxDistance = Mathf::Infinity,
-                                             int layerMask = DefaultRaycastLayers,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::optional<RaycastHit> Raycast(
+        Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
-                                              float maxDistance = Mathf::Infinity,
-                                              int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // ---- project settings (process-wide) ----------------------------------------------------------
     static Vector3 gravity();

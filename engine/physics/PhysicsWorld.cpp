@@ -24,16 +24,30 @@ namespace engine {
 
 namespace {
 
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 Ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion Eq(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-Vector3 Rotate(Quaternion q, Vector3 v) { return q * v; }
-Vector3 InvRotate(Quaternion q, Vector3 v) { return Quaternion::Inverse(q) * v; }
-float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+btVector3 Bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 Ev(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion Bt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion Eq(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+Vector3 Rotate(Quaternion q, Vector3 v) {
+    return q * v;
+}
+Vector3 InvRotate(Quaternion q, Vector3 v) {
+    return Quaternion::Inverse(q) * v;
+}
+float MaxAbs(Vector3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 
-constexpr float kTouchDistance = 0.01f;   // a contact this close counts as touching
-constexpr float kKeepDistance = 0.03f;    // an existing contact lasts while this close
+constexpr float kTouchDistance = 0.01f;  // a contact this close counts as touching
+constexpr float kKeepDistance = 0.03f;   // an existing contact lasts while this close
 constexpr float kMaxRayDistance = 1.0e5f;
 
 // Everything that notices a transform being moved from outside.
@@ -64,8 +78,8 @@ struct ShapeParams {
     float radius = 0, height = 0;
     int direction = 1;
     bool operator==(const ShapeParams& o) const {
-        return type == o.type && center == o.center && size == o.size && scale == o.scale && radius == o.radius &&
-               height == o.height && direction == o.direction;
+        return type == o.type && center == o.center && size == o.size && scale == o.scale &&
+               radius == o.radius && height == o.height && direction == o.direction;
     }
 };
 
@@ -101,7 +115,8 @@ ShapeParams ParamsOf(const Collider& c, ShapeType type) {
             p.direction = std::clamp(k.direction, 0, 2);
             break;
         }
-        case ShapeType::Wheel: break;
+        case ShapeType::Wheel:
+            break;
     }
     return p;
 }
@@ -115,29 +130,39 @@ Geometry GeometryOf(const Collider& c, const ShapeParams& p) {
     Vector3 s{std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)};
     switch (p.type) {
         case ShapeType::Box:
-            g.half = Vector3{std::fabs(p.size.x) * s.x, std::fabs(p.size.y) * s.y, std::fabs(p.size.z) * s.z} * 0.5f;
+            g.half =
+                Vector3{std::fabs(p.size.x) * s.x, std::fabs(p.size.y) * s.y, std::fabs(p.size.z) * s.z} *
+                0.5f;
             break;
-        case ShapeType::Sphere: g.radius = std::fabs(p.radius) * MaxAbs(s); break;
+        case ShapeType::Sphere:
+            g.radius = std::fabs(p.radius) * MaxAbs(s);
+            break;
         case ShapeType::Capsule: {
             g.axis = p.direction;
             float along = g.axis == 0 ? s.x : g.axis == 1 ? s.y : s.z;
-            float across = g.axis == 0 ? std::max(s.y, s.z) : g.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            float across = g.axis == 0   ? std::max(s.y, s.z)
+                           : g.axis == 1 ? std::max(s.x, s.z)
+                                         : std::max(s.x, s.y);
             g.radius = std::fabs(p.radius) * across;
             g.halfLine = std::max(0.0f, std::fabs(p.height) * along * 0.5f - g.radius);
             break;
         }
-        case ShapeType::Wheel: break;
+        case ShapeType::Wheel:
+            break;
     }
     return g;
 }
 
 float Volume(const Geometry& g) {
     switch (g.type) {
-        case ShapeType::Box: return 8.0f * g.half.x * g.half.y * g.half.z;
-        case ShapeType::Sphere: return 4.0f / 3.0f * Mathf::PI * g.radius * g.radius * g.radius;
+        case ShapeType::Box:
+            return 8.0f * g.half.x * g.half.y * g.half.z;
+        case ShapeType::Sphere:
+            return 4.0f / 3.0f * Mathf::PI * g.radius * g.radius * g.radius;
         case ShapeType::Capsule:
             return Mathf::PI * g.radius * g.radius * (2.0f * g.halfLine + 4.0f / 3.0f * g.radius);
-        case ShapeType::Wheel: return 0;
+        case ShapeType::Wheel:
+            return 0;
     }
     return 0;
 }
@@ -152,7 +177,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const Geometry& g) {
             s = std::move(box);
             break;
         }
-        case ShapeType::Sphere: s = std::make_unique<btSphereShape>(std::max(g.radius, 1e-4f)); break;
+        case ShapeType::Sphere:
+            s = std::make_unique<btSphereShape>(std::max(g.radius, 1e-4f));
+            break;
         case ShapeType::Capsule: {
             float r = std::max(g.radius, 1e-4f), len = 2.0f * g.halfLine;
             if (g.axis == 0)
@@ -163,7 +190,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Geometry& g) {
                 s = std::make_unique<btCapsuleShapeZ>(r, len);
             break;
         }
-        case ShapeType::Wheel: break;
+        case ShapeType::Wheel:
+            break;
     }
     return s;
 }
@@ -180,7 +208,8 @@ std::optional<ShapeHit> RayBox(Vector3 o, Vector3 d, float maxT, const Geometry&
     float tmin = -Mathf::Infinity, tmax = Mathf::Infinity;
     int axis = -1;
     float sign = 1;
-    const float lo3[3] = {lo.x, lo.y, lo.z}, ld3[3] = {ld.x, ld.y, ld.z}, h3[3] = {g.half.x, g.half.y, g.half.z};
+    const float lo3[3] = {lo.x, lo.y, lo.z}, ld3[3] = {ld.x, ld.y, ld.z},
+                h3[3] = {g.half.x, g.half.y, g.half.z};
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(ld3[i]) < 1e-9f) {
             if (lo3[i] < -h3[i] || lo3[i] > h3[i]) return std::nullopt;
@@ -258,10 +287,14 @@ std::optional<ShapeHit> RayCapsule(Vector3 o, Vector3 d, float maxT, const Geome
 
 std::optional<ShapeHit> RayShape(Vector3 o, Vector3 d, float maxT, const Geometry& g) {
     switch (g.type) {
-        case ShapeType::Box: return RayBox(o, d, maxT, g);
-        case ShapeType::Sphere: return RaySphere(o, d, maxT, g.center, g.radius);
-        case ShapeType::Capsule: return RayCapsule(o, d, maxT, g);
-        case ShapeType::Wheel: return std::nullopt;
+        case ShapeType::Box:
+            return RayBox(o, d, maxT, g);
+        case ShapeType::Sphere:
+            return RaySphere(o, d, maxT, g.center, g.radius);
+        case ShapeType::Capsule:
+            return RayCapsule(o, d, maxT, g);
+        case ShapeType::Wheel:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -290,23 +323,27 @@ struct PhysicsWorld::Impl {
         Kind kind = Kind::Static;
         Rigidbody* rb = nullptr;  // the body (Body), or the owner of an attached trigger
         std::vector<Collider*> colliders;
-        std::vector<WheelCollider*> wheels;  // Body only
+        std::vector<WheelCollider*> wheels;       // Body only
         std::unique_ptr<btCollisionShape> shape;  // compound (or empty shape for a body without colliders)
         std::vector<std::unique_ptr<btCollisionShape>> childShapes;
         std::unique_ptr<btCollisionObject> object;
         bool inWorld = false;
         bool shapeDirty = true;
-        Stamp stamp;             // of the body's transform (Body) or the collider's (Static/Trigger)
-        Vector3 com;             // centre of mass used for the shape (Body)
-        btTransform relative;    // attached trigger: pose in the owner's centre-of-mass frame
+        Stamp stamp;           // of the body's transform (Body) or the collider's (Static/Trigger)
+        Vector3 com;           // centre of mass used for the shape (Body)
+        btTransform relative;  // attached trigger: pose in the owner's centre-of-mass frame
         // Body settings last given to Bullet.
         float mass = -1;
         bool kinematic = false;
+        bool settingsKnown = false;
+        Vector3 gravity;
+        RigidbodyConstraints constraints = RigidbodyConstraints::None;
         Vector3 lastVelocity, lastAngular;  // as written back, to notice writes
         // Velocities before the step, for the relative velocity of contacts.
         Vector3 preVelocity, preAngular, preCom;
-        bool moved = false;       // MovePosition target applied this step
-        bool teleported = false;  // moved from outside at the last sync
+        bool moved = false;           // MovePosition target applied this step
+        bool teleported = false;      // moved from outside at the last sync
+        uint64_t postShift = 0;       // versions the last write-back added to the body's transform
         Actor* ownerActor = nullptr;  // attached trigger: its body's actor
 
         btRigidBody* body() const { return static_cast<btRigidBody*>(object.get()); }
@@ -323,15 +360,20 @@ struct PhysicsWorld::Impl {
     struct ColliderRec {
         Collider* c = nullptr;
         Ref<Collider> ref;
-        Actor* actor = nullptr;              // null while not simulated
-        std::unique_ptr<Actor> ownActor;     // Static and Trigger actors are owned here
-        Rigidbody* owner = nullptr;          // body it was resolved to
+        Actor* actor = nullptr;           // null while not simulated
+        std::unique_ptr<Actor> ownActor;  // Static and Trigger actors are owned here
+        Rigidbody* owner = nullptr;       // body it was resolved to
         ShapeType type = ShapeType::Box;
         ShapeParams params;
         Stamp stamp;
-        Geometry geometry;                   // world geometry, valid while geometryValid
+        Geometry geometry;  // world geometry, valid while geometryValid
         bool geometryValid = false;
         bool trigger = false;
+        // Members of a body: the version sum between this transform and the body's, to tell a move
+        // with the body from a move within it.
+        uint64_t relWorld = 0;
+        bool relKnown = false;
+        bool onBodyTransform = false;  // sits on the body's own object
 
         const Geometry& geo() {
             if (!geometryValid) {
@@ -380,13 +422,13 @@ struct PhysicsWorld::Impl {
             if (a->owner() && a->owner() == b->owner()) return false;  // one body never touches itself
             if (a->trigger() && b->trigger()) return false;
             if (!a->owner() && !b->owner()) return false;  // two static colliders
-            if (a->colliders.size() == 1 && b->colliders.size() == 1 && !LayersCollide(*a->colliders[0], *b->colliders[0]))
+            if (a->colliders.size() == 1 && b->colliders.size() == 1 &&
+                !LayersCollide(*a->colliders[0], *b->colliders[0]))
                 return false;
             return true;
         }
     };
 
-    PhysicsWorld& self;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -403,10 +445,11 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> contacts;  // sorted by key
     std::vector<Pair> overlaps;  // triggers, sorted by key
 
-    explicit Impl(PhysicsWorld& s) : self(s) {
+    Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         broadphase.m_deferedcollide = true;
+        broadphase.m_prediction = 0.5f;  // fatter leaves for moving bodies: fewer tree updates
         world.getSolverInfo().m_splitImpulse = 1;
         gCompoundChildShapePairCallback = &ChildPairAllowed;
         gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -450,10 +493,7 @@ struct PhysicsWorld::Impl {
 
     // ---- resolution: which actor a collider belongs to -----------------------------------------------
 
-    Rigidbody* OwnerOf(const Collider& c) const {
-        Rigidbody* rb = c.attachedRigidbody();
-        return rb;
-    }
+    static Rigidbody* OwnerOf(const Collider& c) { return c.attachedRigidbody(); }
 
     BodyRec* Registered(Rigidbody* rb) {
         if (!rb) return nullptr;
@@ -491,14 +531,17 @@ struct PhysicsWorld::Impl {
         Rigidbody* rb = OwnerOf(*c);
         BodyRec* br = Registered(rb);
         r.owner = rb;
+        r.relKnown = false;
+        r.onBodyTransform = rb && c->transform() == rb->transform();
         if (rb && !br) return;  // its body is disabled (or not enabled yet): not simulated
         if (r.type == ShapeType::Wheel) {
             auto* w = static_cast<WheelCollider*>(c);
             if (!br) return;  // a wheel needs a body
             auto& ws = br->actor->wheels;
             ws.push_back(w);
-            std::sort(ws.begin(), ws.end(),
-                      [](WheelCollider* x, WheelCollider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+            std::sort(ws.begin(), ws.end(), [](WheelCollider* x, WheelCollider* y) {
+                return x->GetInstanceID() < y->GetInstanceID();
+            });
             r.actor = br->actor.get();
             return;
         }
@@ -618,6 +661,12 @@ struct PhysicsWorld::Impl {
         std::vector<std::unique_ptr<btCollisionShape>> children;
         if (locals.empty()) {
             shape = std::make_unique<btEmptyShape>();
+        } else if (locals.size() == 1 && (locals[0].offset - a.com).sqrMagnitude() < 1e-10f &&
+                   std::fabs(locals[0].rot.w) > 1.0f - 1e-7f) {
+            // One collider at the centre of mass, unturned: the shape itself (cheaper than a compound).
+            auto single = MakeShape(locals[0].g);
+            single->setUserPointer(locals[0].c);
+            shape = std::move(single);
         } else {
             auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(locals.size()));
             for (auto& l : locals) {
@@ -642,7 +691,8 @@ struct PhysicsWorld::Impl {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape.get());
             auto body = std::make_unique<btRigidBody>(info);
             body->setUserPointer(&a);
-            body->setFlags((body->getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+            body->setFlags((body->getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                           ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
             body->setDamping(0, 0);
             body->setSleepingThresholds(0.1f, 0.1f);
             a.object = std::move(body);
@@ -650,7 +700,8 @@ struct PhysicsWorld::Impl {
             a.lastVelocity = rb->velocity;
             a.lastAngular = rb->angularVelocity;
         } else {
-            if (a.inWorld) world.getPairCache()->cleanProxyFromPairs(a.object->getBroadphaseHandle(), &dispatcher);
+            if (a.inWorld)
+                world.getPairCache()->cleanProxyFromPairs(a.object->getBroadphaseHandle(), &dispatcher);
             a.body()->setCollisionShape(shape.get());
         }
         a.shape = std::move(shape);
@@ -660,6 +711,8 @@ struct PhysicsWorld::Impl {
         a.body()->setWorldTransform(BodyFrame(a));
         a.body()->setInterpolationWorldTransform(BodyFrame(a));
         a.stamp = Stamp::Of(bt);
+        for (Collider* c : a.colliders)
+            NoteRelative(*colliders.at(c), a);
         a.mass = -1;  // mass properties again
         ApplyBodySettings(a);
         a.shapeDirty = false;
@@ -677,7 +730,7 @@ struct PhysicsWorld::Impl {
         if (a.mass != mass || a.kinematic != kin) {
             // A switch between kinematic and dynamic takes the body out of the world and back, so
             // that Bullet files it under the right list.
-            bool readd = a.inWorld && a.mass >= 0 && a.kinematic != kin;
+            bool readd = a.inWorld && a.kinematic != kin;
             if (readd) RemoveFromWorld(a);
             btVector3 inertia(0, 0, 0);
             if (a.colliders.empty()) {
@@ -688,7 +741,8 @@ struct PhysicsWorld::Impl {
             rb->inertia_ = Ev(inertia);
             body->setMassProps(kin ? 0 : mass, kin ? btVector3(0, 0, 0) : inertia);
             body->updateInertiaTensor();
-            int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT);
+            int flags = body->getCollisionFlags() &
+                        ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
             if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             body->setCollisionFlags(flags);
             if (kin)
@@ -697,14 +751,20 @@ struct PhysicsWorld::Impl {
                 body->forceActivationState(ACTIVE_TAG);
             a.mass = mass;
             a.kinematic = kin;
+            a.settingsKnown = false;
             if (readd) AddToWorld(a);
         }
         if (!a.wheels.empty() && !kin && body->getActivationState() != DISABLE_DEACTIVATION)
             body->forceActivationState(DISABLE_DEACTIVATION);
         if (a.wheels.empty() && !kin && body->getActivationState() == DISABLE_DEACTIVATION)
             body->forceActivationState(ACTIVE_TAG);
-        body->setGravity(rb->useGravity && !kin ? Bt(Physics::gravity()) : btVector3(0, 0, 0));
+        Vector3 gravity = rb->useGravity && !kin ? Physics::gravity() : Vector3::zero();
         auto c = rb->constraints;
+        if (a.settingsKnown && gravity == a.gravity && c == a.constraints) return;
+        a.settingsKnown = true;
+        a.gravity = gravity;
+        a.constraints = c;
+        body->setGravity(Bt(gravity));
         body->setLinearFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
                                         HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
                                         HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
@@ -714,6 +774,19 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- taking over outside changes ----------------------------------------------------------------
+
+    // The body a collider moves with (its compound, or the owner of an attached trigger or wheel).
+    static Actor* BodyOf(const ColliderRec& r) {
+        if (r.actor && r.actor->kind == Kind::Body) return r.actor;
+        if (r.ownActor && r.ownActor->ownerActor) return r.ownActor->ownerActor;
+        return nullptr;
+    }
+
+    static void NoteRelative(ColliderRec& r, const Actor& body) {
+        r.onBodyTransform = r.c->transform() == body.rb->transform();
+        r.relWorld = r.stamp.world - body.stamp.world;
+        r.relKnown = true;
+    }
 
     // The collider's own settings changed (its scale comes with a transform change).
     static bool FieldsChanged(const ColliderRec& r) {
@@ -733,7 +806,8 @@ struct PhysicsWorld::Impl {
                 return !(k->center == p.center) || k->radius != p.radius || k->height != p.height ||
                        std::clamp(k->direction, 0, 2) != p.direction;
             }
-            case ShapeType::Wheel: return false;
+            case ShapeType::Wheel:
+                return false;
         }
         return false;
     }
@@ -747,6 +821,18 @@ struct PhysicsWorld::Impl {
         Stamp s = Stamp::Of(c->transform());
         bool moved = !(s == r.stamp);
         if (!moved && !FieldsChanged(r)) return;
+        Actor* body = BodyOf(r);
+        if (moved && body && r.relKnown && !FieldsChanged(r)) {
+            // Carried along by its body only: nothing changes within the body.
+            bool withBody = r.onBodyTransform ? s.world == body->stamp.world
+                                              : s.own == r.stamp.own && s.parent == r.stamp.parent &&
+                                                    s.world - body->stamp.world == r.relWorld;
+            if (withBody) {
+                r.stamp = s;
+                r.geometryValid = false;
+                return;
+            }
+        }
         if (moved && s.parent != r.stamp.parent) {
             // Re-parented: it may belong to another body now.
             if (OwnerOf(*c) != r.owner) {
@@ -762,7 +848,10 @@ struct PhysicsWorld::Impl {
         r.geometryValid = false;
         bool sizeChanged = reshaped;
         Actor* a = r.actor;
-        if (!a || r.type == ShapeType::Wheel) return;
+        if (!a || r.type == ShapeType::Wheel) {
+            if (body) NoteRelative(r, *body);
+            return;
+        }
         const Geometry& g = r.geo();
         if (a->kind == Kind::Body) {
             if (sizeChanged) {
@@ -772,19 +861,24 @@ struct PhysicsWorld::Impl {
             // Moved within the body?
             auto* compound = dynamic_cast<btCompoundShape*>(a->shape.get());
             auto it = std::find(a->colliders.begin(), a->colliders.end(), c);
-            if (!compound || it == a->colliders.end()) return;
+            if (it == a->colliders.end()) return;
             int index = static_cast<int>(it - a->colliders.begin());
             const Transform* bt = a->rb->transform();
             Quaternion bq = bt->rotation();
             Vector3 offset = InvRotate(bq, g.center - bt->position()) - a->com;
             Quaternion rot = Quaternion::Inverse(bq) * g.rotation;
             btTransform next(Bt(rot), Bt(offset));
-            const btTransform& cur = compound->getChildTransform(index);
-            if ((cur.getOrigin() - next.getOrigin()).length2() > 1e-10f ||
+            btTransform cur = compound ? compound->getChildTransform(index) : btTransform::getIdentity();
+            if ((cur.getOrigin() - next.getOrigin()).length2() > 1e-8f ||
                 std::fabs(std::fabs(cur.getRotation().dot(next.getRotation())) - 1.0f) > 1e-6f) {
-                compound->updateChildTransform(index, next, true);
-                if (a->inWorld) world.updateSingleAabb(a->object.get());
+                if (compound) {
+                    compound->updateChildTransform(index, next, true);
+                    if (a->inWorld) world.updateSingleAabb(a->object.get());
+                } else {
+                    a->shapeDirty = true;  // no longer at the centre: a compound next
+                }
             }
+            NoteRelative(r, *a);
             return;
         }
         if (sizeChanged) {
@@ -795,6 +889,7 @@ struct PhysicsWorld::Impl {
         }
         if (a->ownerActor) {
             PlaceAttachedTrigger(*a, *a->ownerActor);
+            NoteRelative(r, *a->ownerActor);
         } else {
             a->object->setWorldTransform(WorldPose(g));
             if (a->inWorld) world.updateSingleAabb(a->object.get());
@@ -818,34 +913,40 @@ struct PhysicsWorld::Impl {
             a.body()->setInterpolationWorldTransform(frame);
             if (!rb->isKinematic) a.body()->activate(true);
             a.stamp = s;
-            if (a.inWorld) world.updateSingleAabb(a.object.get());
+            // Bullet refreshes the bounds of awake bodies as the step begins; queries need them now.
+            if (a.inWorld && !stepping) world.updateSingleAabb(a.object.get());
         }
     }
 
     void Sync() {
         ResolvePending();
+        for (auto* b : bodyOrder)
+            if (b->actor) SyncBody(*b->actor);
         for (auto* r : colliderOrder)
             if (r->ref) SyncCollider(*r);
         ResolvePending();
         for (auto* b : bodyOrder)
-            if (b->actor) SyncBody(*b->actor);
+            if (b->actor && b->actor->shapeDirty) RebuildBody(*b->actor);
         // Attached triggers follow their teleported bodies.
         for (auto* r : colliderOrder) {
             Actor* t = r->ownActor.get();
             if (!t || !t->ownerActor || !t->ownerActor->teleported) continue;
-            t->object->setWorldTransform(BodyFrame(*t->ownerActor) * t->relative);
-            if (t->inWorld) world.updateSingleAabb(t->object.get());
+            t->object->setWorldTransform(t->ownerActor->body()->getWorldTransform() * t->relative);
+            if (t->inWorld && !stepping) world.updateSingleAabb(t->object.get());
         }
         for (auto* b : bodyOrder)
             if (b->actor) b->actor->teleported = false;
     }
+
+    // Set while the sync at the start of a step runs (the step itself refreshes awake bounds).
+    bool stepping = false;
 
     // ---- queries -------------------------------------------------------------------------------
 
     struct RayFilter {
         int layerMask = ~0;
         bool hitTriggers = true;
-        const Actor* ignoreBody = nullptr;  // colliders of this body are not hit
+        const Actor* ignoreBody = nullptr;     // colliders of this body are not hit
         const WheelCollider* wheel = nullptr;  // only layers that collide with this wheel's
     };
 
@@ -883,7 +984,8 @@ struct PhysicsWorld::Impl {
                 int layer = c->gameObject()->layer;
                 if (!LayerMask(f.layerMask).Contains(layer)) continue;
                 if (c->isTrigger && !f.hitTriggers) continue;
-                if (f.wheel && Physics::GetIgnoreLayerCollision(f.wheel->gameObject()->layer, layer)) continue;
+                if (f.wheel && Physics::GetIgnoreLayerCollision(f.wheel->gameObject()->layer, layer))
+                    continue;
                 auto& r = *colliders.at(c);
                 auto h = RayShape(origin, d, nearestOnly && !hits.empty() ? hits[0].distance : maxT, r.geo());
                 if (!h) continue;
@@ -973,9 +1075,10 @@ struct PhysicsWorld::Impl {
             float c = rayLen - hit.distance;
             float prev = w->grounded_ ? w->compression_ : c;
             float target = Mathf::Clamp01(w->suspensionSpring.targetPosition) * w->suspensionDistance;
-            float fz = w->suspensionSpring.spring * (c - target) + w->suspensionSpring.damper * (c - prev) / dt +
-                       sprung * g;
-            if (c > w->suspensionDistance) fz += 10.0f * w->suspensionSpring.spring * (c - w->suspensionDistance);
+            float fz = w->suspensionSpring.spring * (c - target) +
+                       w->suspensionSpring.damper * (c - prev) / dt + sprung * g;
+            if (c > w->suspensionDistance)
+                fz += 10.0f * w->suspensionSpring.spring * (c - w->suspensionDistance);
             fz = std::max(0.0f, fz);
             w->compression_ = std::min(c, w->suspensionDistance);
             w->grounded_ = true;
@@ -1117,8 +1220,9 @@ struct PhysicsWorld::Impl {
             auto applyInvI = [&](Vector3 t) { return Ev(invI * Bt(t)); };
             bool pending = !(rb->impulse_ == Vector3::zero()) || !(rb->velocityChange_ == Vector3::zero()) ||
                            !(rb->angularImpulse_ == Vector3::zero()) ||
-                           !(rb->angularVelocityChange_ == Vector3::zero()) || !(rb->force_ == Vector3::zero()) ||
-                           !(rb->torque_ == Vector3::zero()) || !(rb->acceleration_ == Vector3::zero()) ||
+                           !(rb->angularVelocityChange_ == Vector3::zero()) ||
+                           !(rb->force_ == Vector3::zero()) || !(rb->torque_ == Vector3::zero()) ||
+                           !(rb->acceleration_ == Vector3::zero()) ||
                            !(rb->angularAcceleration_ == Vector3::zero());
             if ((touched || pending) && !body->isActive()) body->activate(true);
             if (!body->isActive()) {
@@ -1166,11 +1270,13 @@ struct PhysicsWorld::Impl {
             Actor& a = *br->actor;
             Rigidbody* rb = a.rb;
             btRigidBody* body = a.body();
+            Transform* t = rb->transform();
+            uint64_t before = t->version();
             if (!rb->isKinematic || a.moved) {
                 const btTransform& frame = body->getWorldTransform();
                 Quaternion q = Eq(frame.getRotation()).normalized();
                 Vector3 p = Ev(frame.getOrigin()) - Rotate(q, a.com);
-                if (!rb->isKinematic || a.moved) rb->transform()->SetPositionAndRotation(p, q);
+                t->SetPositionAndRotation(p, q);
             }
             Vector3 w = Ev(body->getAngularVelocity());
             float wm = w.magnitude(), wmax = std::max(0.0f, rb->maxAngularVelocity);
@@ -1183,19 +1289,23 @@ struct PhysicsWorld::Impl {
             a.lastVelocity = rb->velocity;
             a.lastAngular = rb->angularVelocity;
             rb->sleeping_ = !rb->isKinematic && body->getActivationState() == ISLAND_SLEEPING;
-            a.stamp = Stamp::Of(rb->transform());
+            // The write-back is ours, not a move from outside: the stamps follow it.
+            a.postShift = t->version() - before;
+            a.stamp.own += a.postShift;
+            a.stamp.world += a.postShift;
         }
-        // The moved transforms are ours: note them so they do not count as outside moves.
         for (auto* r : colliderOrder) {
-            if (!r->ref || !r->actor) continue;
-            if (r->actor->kind == Kind::Body || (r->ownActor && r->ownActor->rb)) {
-                r->stamp = Stamp::Of(r->c->transform());
-                r->geometryValid = false;
-            }
+            if (!r->ref) continue;
+            Actor* body = BodyOf(*r);
+            if (!body || body->postShift == 0) continue;
+            r->stamp.world += body->postShift;
+            if (r->onBodyTransform) r->stamp.own += body->postShift;
+            r->geometryValid = false;
         }
         for (auto* r : colliderOrder) {
             Actor* t = r->ownActor.get();
-            if (t && t->ownerActor) t->object->setWorldTransform(BodyFrame(*t->ownerActor) * t->relative);
+            if (t && t->ownerActor)
+                t->object->setWorldTransform(t->ownerActor->body()->getWorldTransform() * t->relative);
         }
         world.updateAabbs();
     }
@@ -1244,7 +1354,7 @@ struct PhysicsWorld::Impl {
                 if (trigger && dist > 0) continue;
                 Collider* c0 = a0->ColliderAt(p.m_index0);
                 Collider* c1 = a1->ColliderAt(p.m_index1);
-                if (!c0 || !c1 || c0 == c1) continue;
+                if (!c0 || !c1 || c0 == c1 || !LayersCollide(*c0, *c1)) continue;
                 Vector3 nB = Ev(p.m_normalWorldOnB);  // from body1 towards body0
                 Raw r;
                 r.trigger = trigger;
@@ -1279,7 +1389,8 @@ struct PhysicsWorld::Impl {
             bool trigger = raws[i].trigger;
             size_t j = i;
             for (; j < raws.size() && raws[j].trigger == trigger && raws[j].key == pair.key; ++j) {
-                if (pair.pointCount < kMaxPoints) pair.points[static_cast<size_t>(pair.pointCount++)] = raws[j].pt;
+                if (pair.pointCount < kMaxPoints)
+                    pair.points[static_cast<size_t>(pair.pointCount++)] = raws[j].pt;
                 pair.impulseOnA += raws[j].pt.normal * raws[j].impulse;
                 pair.minDistance = std::min(pair.minDistance, raws[j].pt.separation);
             }
@@ -1317,10 +1428,15 @@ struct PhysicsWorld::Impl {
     std::shared_ptr<std::vector<Ref<Behaviour>>> BehavioursOf(GameObject* go) {
         const auto& comps = go->components();
         auto& entry = receivers[go];
-        if (!entry.list || entry.count != comps.size() || entry.last != (comps.empty() ? nullptr : comps.back().get())) {
+        if (!entry.list || entry.count != comps.size() ||
+            entry.last != (comps.empty() ? nullptr : comps.back().get())) {
             auto list = std::make_shared<std::vector<Ref<Behaviour>>>();
-            for (auto& comp : comps)
-                if (auto* b = dynamic_cast<Behaviour*>(comp.get())) list->emplace_back(b);
+            for (auto& comp : comps) {
+                auto* b = dynamic_cast<Behaviour*>(comp.get());
+                // The physics components themselves have nothing to hear.
+                if (!b || dynamic_cast<Collider*>(b) || dynamic_cast<Rigidbody*>(b)) continue;
+                list->emplace_back(b);
+            }
             entry.list = std::move(list);
             entry.count = comps.size();
             entry.last = comps.empty() ? nullptr : comps.back().get();
@@ -1469,7 +1585,7 @@ struct PhysicsWorld::Impl {
 
 // ================================================================================================
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Find() {
@@ -1538,12 +1654,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     map.erase(it);
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
 void PhysicsWorld::OnFixedStep(float dt) {
     if (!(dt > 0)) return;
     ++stepCount_;
+    impl_->stepping = true;
     impl_->Sync();
+    impl_->stepping = false;
     impl_->PreStep(dt);
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->PostStep();
@@ -1552,14 +1672,16 @@ void PhysicsWorld::OnFixedStep(float dt) {
 
 void PhysicsWorld::OnSceneUnloaded() {}
 
-void PhysicsWorld::OnObjectDestroyed(GameObject& go) { impl_->Forget(&go); }
+void PhysicsWorld::OnObjectDestroyed(GameObject& go) {
+    impl_->Forget(&go);
+}
 
 void PhysicsWorld::OnComponentDestroyed(Component& c) {
     if (c.gameObject()) impl_->Forget(c.gameObject());
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                                QueryTriggerInteraction triggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                int layerMask, QueryTriggerInteraction triggers) {
     impl_->Sync();
     Impl::RayFilter f;
     f.layerMask = layerMask;

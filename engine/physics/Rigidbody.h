@@ -43,9 +43,9 @@ enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
 
 class Rigidbody : public Behaviour {
 public:
-    float mass = 1.0f;           // kg, above 0
-    float drag = 0.0f;           // linear damping per second
-    float angularDrag = 0.05f;   // angular damping per second
+    float mass = 1.0f;          // kg, above 0
+    float drag = 0.0f;          // linear damping per second
+    float angularDrag = 0.05f;  // angular damping per second
     bool useGravity = true;
     // Moved only by its transform and MovePosition/MoveRotation; pushes dynamic bodies, is not pushed.
     bool isKinematic = false;
@@ -91,9 +91,9 @@ public:
 private:
     friend class PhysicsWorld;
     // Added between steps, consumed by the next step.
-    Vector3 force_, torque_;              // N, N m
+    Vector3 force_, torque_;  // N, N m
     Vector3 acceleration_, angularAcceleration_;
-    Vector3 impulse_, angularImpulse_;    // N s, N m s
+    Vector3 impulse_, angularImpulse_;  // N s, N m s
     Vector3 velocityChange_, angularVelocityChange_;
     std::optional<Vector3> movePosition_;
     std::optional<Quaternion> moveRotation_;

@@ -41,12 +41,12 @@ struct WheelHit {
 
 class WheelCollider : public Collider {
 public:
-    Vector3 center;                    // mount point in local space
-    float radius = 0.35f;              // m
-    float suspensionDistance = 0.2f;   // travel, m
+    Vector3 center;                       // mount point in local space
+    float radius = 0.35f;                 // m
+    float suspensionDistance = 0.2f;      // travel, m
     float forceAppPointDistance = 0.15f;  // tyre forces act this far above the contact point, m
-    float mass = 20.0f;                // kg, for the spin of a free wheel
-    float wheelDampingRate = 0.25f;    // spin damping of a free wheel
+    float mass = 20.0f;                   // kg, for the spin of a free wheel
+    float wheelDampingRate = 0.25f;       // spin damping of a free wheel
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.08f, 1.0f, 0.3f, 0.8f, 1.0f};
@@ -73,8 +73,8 @@ private:
     friend class PhysicsWorld;
     bool grounded_ = false;
     WheelHit hit_;
-    float omega_ = 0;          // rad/s
-    float spinAngle_ = 0;      // degrees
+    float omega_ = 0;      // rad/s
+    float spinAngle_ = 0;  // degrees
     float compression_ = 0;
     float sprungMass_ = 0;
 };

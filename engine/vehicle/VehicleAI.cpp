@@ -10,12 +10,14 @@
 namespace engine {
 
 namespace {
-constexpr float kSpeedBand = 1.0f;     // m/s around the wanted speed with a light throttle
-constexpr float kHeadingGain = 1.0f;   // steering lock per radian of heading error
-constexpr float kYawDamping = 0.6f;    // against the yaw rate, so the car does not weave
+constexpr float kSpeedBand = 1.0f;    // m/s around the wanted speed with a light throttle
+constexpr float kHeadingGain = 1.0f;  // steering lock per radian of heading error
+constexpr float kYawDamping = 0.6f;   // against the yaw rate, so the car does not weave
 }  // namespace
 
-void VehicleAI::SetTarget(GameObject* go) { target = go ? go->transform() : nullptr; }
+void VehicleAI::SetTarget(GameObject* go) {
+    target = go ? go->transform() : nullptr;
+}
 
 VehicleInputs VehicleAI::Drive(const VehicleController& car, float /*dt*/) {
     VehicleInputs in;
@@ -43,7 +45,8 @@ VehicleInputs VehicleAI::Drive(const VehicleController& car, float /*dt*/) {
     float yawRate = 0;
     if (Rigidbody* rb = car.rigid()) yawRate = Vector3::Dot(rb->angularVelocity, me->up());
     float lock = std::max(car.currentMaxSteerAngle(), 1.0f) * Mathf::Deg2Rad;
-    float steer = (kHeadingGain * heading - kYawDamping * yawRate * std::min(1.0f, std::fabs(speedMs) / 10.0f)) / lock;
+    float steer =
+        (kHeadingGain * heading - kYawDamping * yawRate * std::min(1.0f, std::fabs(speedMs) / 10.0f)) / lock;
     in.steer = Mathf::Clamp(steer, -1.0f, 1.0f);
 
     // Speed: as fast as allowed while a stop at the target is still in reach.

@@ -19,11 +19,16 @@ namespace engine {
 
 namespace {
 constexpr float kRpmToRad = 2.0f * Mathf::PI / 60.0f;
-constexpr float kGearSpread = 0.85f;       // how the gears share the speed range
-constexpr float kLimiterBand = 3.0f;       // km/h below the top speed over which drive fades out
+constexpr float kGearSpread = 0.85f;        // how the gears share the speed range
+constexpr float kLimiterBand = 3.0f;        // km/h below the top speed over which drive fades out
 constexpr float kHardHitImpulse = 2000.0f;  // N s; lighter knocks leave no damage
-constexpr float kSteerReserve = 2.0f;
-constexpr float kYawReserve = 1.3f;  // the steering helper may turn the car a little beyond the grip       // steering lock beyond the grip, for a crisp turn-in
+constexpr float kSteerReserve = 2.0f;       // steering lock beyond the grip, for a crisp turn-in
+constexpr float kYawReserve = 1.3f;         // the steering helper may turn a little beyond the grip
+
+// A share per 0.02 s step as the share for a step of dt, so the helpers feel the same at any step.
+float PerStep(float share, float dt) {
+    return 1.0f - std::pow(1.0f - Mathf::Clamp01(share), dt / 0.02f);
+}
 
 // The local offset of `t` under `root`, from local poses only (stable from step to step).
 bool LocalOffset(const Transform* t, const Transform* root, Vector3& out) {
@@ -82,9 +87,13 @@ void VehicleController::StartEngine() {
     engineRPM_ = std::max(engineRPM_, minEngineRPM);
 }
 
-void VehicleController::KillEngine() { engineRunning = false; }
+void VehicleController::KillEngine() {
+    engineRunning = false;
+}
 
-void VehicleController::Repair() { damage_ = 0; }
+void VehicleController::Repair() {
+    damage_ = 0;
+}
 
 // ---- set-up ---------------------------------------------------------------------------------------
 
@@ -97,32 +106,38 @@ void VehicleController::FindWheels() {
         Vector3 local;
     };
     std::vector<Placed> placed;
-    for (auto* w : found) placed.push_back({w, transform()->InverseTransformPoint(w->transform()->position())});
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.local.z > b.local.z; });
+    for (auto* w : found)
+        placed.push_back({w, transform()->InverseTransformPoint(w->transform()->position())});
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.local.z > b.local.z; });
     size_t half = (placed.size() + 1) / 2;
     auto pick = [](std::vector<Placed> group, Ref<WheelCollider>& left, Ref<WheelCollider>& right) {
-        std::stable_sort(group.begin(), group.end(), [](const Placed& a, const Placed& b) { return a.local.x < b.local.x; });
+        std::stable_sort(group.begin(), group.end(),
+                         [](const Placed& a, const Placed& b) { return a.local.x < b.local.x; });
         if (!left && !group.empty()) left = group.front().w;
         if (!right && group.size() > 1) right = group.back().w;
     };
-    pick({placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(half)}, frontLeftWheel, frontRightWheel);
+    pick({placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(half)}, frontLeftWheel,
+         frontRightWheel);
     pick({placed.begin() + static_cast<std::ptrdiff_t>(half), placed.end()}, rearLeftWheel, rearRightWheel);
 }
 
 void VehicleController::Awake() {
-    if (!rigid()) Log::Error("VehicleController on {0} needs a Rigidbody on the same object", gameObject()->name());
+    if (!rigid())
+        Log::Error("VehicleController on {0} needs a Rigidbody on the same object", gameObject()->name());
     FindWheels();
-    if (wheels().empty()) Log::Warning("VehicleController on {0} has no wheel colliders", gameObject()->name());
+    if (wheels().empty())
+        Log::Warning("VehicleController on {0} has no wheel colliders", gameObject()->name());
     if (runEngineAtAwake) StartEngine();
     if (frontLeftWheel && rearLeftWheel) {
         Vector3 f, r;
-        if (LocalOffset(frontLeftWheel->transform(), transform(), f) && LocalOffset(rearLeftWheel->transform(), transform(), r))
+        if (LocalOffset(frontLeftWheel->transform(), transform(), f) &&
+            LocalOffset(rearLeftWheel->transform(), transform(), r))
             wheelbase_ = std::fabs(f.z - r.z);
     }
 }
 
 void VehicleController::OnEnable() {
-    haveYaw_ = false;
     shiftTimer_ = 0;
 }
 
@@ -144,13 +159,15 @@ float VehicleController::TorqueAt(float rpm) const {
     };
     if (engineTorqueCurve.size() >= 2) {
         std::vector<TorqueKey> keys = engineTorqueCurve;
-        std::stable_sort(keys.begin(), keys.end(), [](const TorqueKey& a, const TorqueKey& b) { return a.rpm < b.rpm; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const TorqueKey& a, const TorqueKey& b) { return a.rpm < b.rpm; });
         float atPeak = sample(keys, maxEngineTorqueAtRPM);
         float scale = atPeak > 0 ? maxEngineTorque / atPeak : 1.0f;
         return std::max(0.0f, sample(keys, rpm) * scale);
     }
     // A smooth hump: 60 % at the lowest rpm, the peak, 75 % at the highest.
-    float lo = std::min(minEngineRPM, maxEngineTorqueAtRPM), hi = std::max(maxEngineRPM, maxEngineTorqueAtRPM);
+    float lo = std::min(minEngineRPM, maxEngineTorqueAtRPM),
+          hi = std::max(maxEngineRPM, maxEngineTorqueAtRPM);
     float f;
     if (rpm <= maxEngineTorqueAtRPM) {
         float t = Mathf::InverseLerp(lo, maxEngineTorqueAtRPM, rpm);
@@ -180,7 +197,8 @@ float VehicleController::GearRatio(int gear) const {
 
 float VehicleController::MaxSteerAngle(float speedKmh) const {
     switch (steeringType) {
-        case SteeringType::Constant: return steerAngle;
+        case SteeringType::Constant:
+            return steerAngle;
         case SteeringType::Simple: {
             float s = highspeedSteerAngleAtSpeed > 0 ? speedKmh / highspeedSteerAngleAtSpeed : 1.0f;
             return Mathf::Lerp(steerAngle, highspeedSteerAngle, s);
@@ -195,7 +213,8 @@ float VehicleController::MaxSteerAngle(float speedKmh) const {
                                         : 1.0f;
             float base = wheelbase_ > 0.1f ? wheelbase_ : 2.6f;
             float gripAngle = std::atan(kSteerReserve * base * grip * Physics::gravity().magnitude() /
-                                        std::max(v * v, 1e-3f)) * Mathf::Rad2Deg;
+                                        std::max(v * v, 1e-3f)) *
+                              Mathf::Rad2Deg;
             return std::max(std::min(steerAngle, gripAngle), 0.3f);
         }
     }
@@ -218,7 +237,8 @@ VehicleInputs VehicleController::ReadInputs(float dt) {
         out.brake = Mathf::Clamp01(brakeInput);
     else
         brakeInput = Mathf::Clamp01(raw.brake);
-    // The steering moves at its sensitivity, and three times as fast back towards the centre (so a tap one way and an equal tap back leave the car straight).
+    // The steering moves at its sensitivity, and three times as fast back towards the centre (so a tap one
+    // way and an equal tap back leave the car straight).
     float wanted = Mathf::Clamp(raw.steer, -1.0f, 1.0f);
     float rate = std::max(0.01f, steeringSensitivity);
     if (std::fabs(wanted) < std::fabs(inputs_.steer) || wanted * inputs_.steer < 0) rate *= 3.0f;
@@ -240,10 +260,12 @@ void VehicleController::ApplyEngine(float dt, float speedMs) {
 
     // Engine speed: the wheels' speed through the gearbox when the clutch is in, free revving when out.
     float wheelRpm = 0;
-    for (auto* w : driven) wheelRpm += w->rpm();
+    for (auto* w : driven)
+        wheelRpm += w->rpm();
     if (!driven.empty()) wheelRpm /= static_cast<float>(driven.size());
     float radius = 0;
-    for (auto* w : ws) radius += w->radius;
+    for (auto* w : ws)
+        radius += w->radius;
     radius = ws.empty() ? 0.35f : radius / static_cast<float>(ws.size());
     // The gearbox shifts by road speed, so a spinning wheel does not shift it up.
     float roadRpm = std::fabs(speedMs) / std::max(radius, 0.05f) / kRpmToRad;
@@ -254,7 +276,8 @@ void VehicleController::ApplyEngine(float dt, float speedMs) {
     int n = std::max(1, gearCount);
     currentGear_ = std::clamp(currentGear_, 0, n - 1);
     if (shiftTimer_ <= 0 && engineRunning) {
-        float up = throttle >= gearShiftingThreshold ? gearShiftUpRPM : 0.5f * (gearShiftUpRPM + gearShiftDownRPM);
+        float up =
+            throttle >= gearShiftingThreshold ? gearShiftUpRPM : 0.5f * (gearShiftUpRPM + gearShiftDownRPM);
         if (currentGear_ < n - 1 && engineSide(currentGear_) > up) {
             ++currentGear_;
             shiftTimer_ = gearShiftingDelay;
@@ -265,7 +288,8 @@ void VehicleController::ApplyEngine(float dt, float speedMs) {
         }
     }
     float connected = engineFromWheels(currentGear_);
-    float clutchTarget = changingGear() ? 0.0f : Mathf::InverseLerp(0.5f * minEngineRPM, 1.2f * minEngineRPM, connected);
+    float clutchTarget =
+        changingGear() ? 0.0f : Mathf::InverseLerp(0.5f * minEngineRPM, 1.2f * minEngineRPM, connected);
     float rate = dt / std::max(clutchInertia, 0.01f);
     clutch_ = Mathf::MoveTowards(clutch_, clutchTarget, rate);
 
@@ -282,15 +306,19 @@ void VehicleController::ApplyEngine(float dt, float speedMs) {
         float limit = topSpeed + (boosting_ ? nitroTopSpeedBonus : 0.0f);
         float limiter = Mathf::Clamp01((limit - speedKmh) / kLimiterBand);
         float revLimit = engineSide(currentGear_) >= maxEngineRPM ? 0.0f : 1.0f;
-        wheelTorque = TorqueAt(engineRPM_) * throttle * GearRatio(currentGear_) * finalRatio * limiter * revLimit;
+        wheelTorque =
+            TorqueAt(engineRPM_) * throttle * GearRatio(currentGear_) * finalRatio * limiter * revLimit;
     }
-    for (auto* w : ws) w->motorTorque = 0;
+    for (auto* w : ws)
+        w->motorTorque = 0;
     if (!driven.empty())
-        for (auto* w : driven) w->motorTorque = wheelTorque / static_cast<float>(driven.size());
+        for (auto* w : driven)
+            w->motorTorque = wheelTorque / static_cast<float>(driven.size());
 
     // Brakes and handbrake.
     float brake = std::max(0.0f, brakeTorque) * inputs_.brake;
-    for (auto* w : ws) w->brakeTorque = brake;
+    for (auto* w : ws)
+        w->brakeTorque = brake;
     // The handbrake locks the rear wheels and lets them slide: their sideways grip drops while it is
     // held and comes back when it is let go.
     bool pulling = inputs_.handbrake > 0;
@@ -335,7 +363,6 @@ void VehicleController::ApplySteering(float /*dt*/, float speedKmh) {
 void VehicleController::ApplyHelpers(float dt, float speedMs) {
     Rigidbody* rb = rigid();
     Transform* t = transform();
-    float yaw = t->eulerAngles().y;
     int grounded = 0;
     for (auto* w : wheels())
         if (w->isGrounded()) ++grounded;
@@ -344,7 +371,7 @@ void VehicleController::ApplyHelpers(float dt, float speedMs) {
         // the handbrake is held, so the car can still slide).
         Vector3 right = t->right();
         float slide = Vector3::Dot(rb->velocity, right);
-        float keep = Mathf::Clamp01(steerHelperLinearVelStrength) * (1.0f - 0.8f * inputs_.handbrake);
+        float keep = PerStep(steerHelperLinearVelStrength, dt) * (1.0f - 0.8f * inputs_.handbrake);
         rb->velocity -= right * (slide * keep);
         // The yaw rate a rolling car would have at this steering angle.
         if (frontLeftWheel && rearLeftWheel) {
@@ -353,19 +380,19 @@ void VehicleController::ApplyHelpers(float dt, float speedMs) {
                 float delta = frontLeftWheel->steerAngle * Mathf::Deg2Rad;
                 float wanted = speedMs / base * std::tan(delta);
                 // No more than the tyres' grip can turn the car at this speed.
-                float grip = frontLeftWheel->sidewaysFriction.extremumValue * frontLeftWheel->sidewaysFriction.stiffness;
-                float limit = kYawReserve * grip * Physics::gravity().magnitude() / std::max(std::fabs(speedMs), 1.0f);
+                float grip = frontLeftWheel->sidewaysFriction.extremumValue *
+                             frontLeftWheel->sidewaysFriction.stiffness;
+                float limit =
+                    kYawReserve * grip * Physics::gravity().magnitude() / std::max(std::fabs(speedMs), 1.0f);
                 wanted = Mathf::Clamp(wanted, -limit, limit);
                 Vector3 up = t->up();
                 float current = Vector3::Dot(rb->angularVelocity, up);
-                float next = Mathf::LerpUnclamped(current, wanted, Mathf::Clamp01(steerHelperAngularVelStrength));
+                float next =
+                    Mathf::LerpUnclamped(current, wanted, PerStep(steerHelperAngularVelStrength, dt));
                 rb->angularVelocity += up * (next - current);
             }
         }
     }
-    (void)dt;
-    lastYaw_ = yaw;
-    haveYaw_ = true;
 }
 
 void VehicleController::FixedUpdate() {
@@ -378,7 +405,8 @@ void VehicleController::FixedUpdate() {
         if (LocalOffset(com, transform(), local))
             rb->SetCenterOfMass(local);
         else
-            rb->SetCenterOfMass(Quaternion::Inverse(transform()->rotation()) * (com->position() - transform()->position()));
+            rb->SetCenterOfMass(Quaternion::Inverse(transform()->rotation()) *
+                                (com->position() - transform()->position()));
     }
     inputs_ = ReadInputs(dt);
     Vector3 fwd = transform()->forward();
@@ -391,7 +419,8 @@ void VehicleController::FixedUpdate() {
     if (boosting_) {
         nitroAmount_ = std::max(0.0f, nitroAmount_ - nitroDrainRate * dt);
         nitroIdle_ = 0;
-        if (speedKmh < topSpeed + nitroTopSpeedBonus) rb->AddForce(fwd * nitroAcceleration, ForceMode::Acceleration);
+        if (speedKmh < topSpeed + nitroTopSpeedBonus)
+            rb->AddForce(fwd * nitroAcceleration, ForceMode::Acceleration);
     } else {
         nitroIdle_ += dt;
         if (nitroIdle_ >= nitroRegenDelay) nitroAmount_ = std::min(1.0f, nitroAmount_ + nitroRegenRate * dt);
@@ -413,8 +442,10 @@ void VehicleController::Update() {
         WheelCollider* w;
         Transform* model;
     };
-    for (Pair p : {Pair{frontLeftWheel.get(), frontLeftWheelModel.get()}, Pair{frontRightWheel.get(), frontRightWheelModel.get()},
-                   Pair{rearLeftWheel.get(), rearLeftWheelModel.get()}, Pair{rearRightWheel.get(), rearRightWheelModel.get()}}) {
+    for (Pair p : {Pair{frontLeftWheel.get(), frontLeftWheelModel.get()},
+                   Pair{frontRightWheel.get(), frontRightWheelModel.get()},
+                   Pair{rearLeftWheel.get(), rearLeftWheelModel.get()},
+                   Pair{rearRightWheel.get(), rearRightWheelModel.get()}}) {
         if (!p.w || !p.model) continue;
         Vector3 pos;
         Quaternion rot;

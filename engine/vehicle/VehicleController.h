@@ -94,14 +94,14 @@ public:
 
     // ---- steering ------------------------------------------------------------------------------
     SteeringType steeringType = SteeringType::Curve;
-    float steerAngle = 35.0f;           // degrees at standstill
-    float highspeedSteerAngle = 2.5f;   // degrees
+    float steerAngle = 35.0f;                   // degrees at standstill
+    float highspeedSteerAngle = 2.5f;           // degrees
     float highspeedSteerAngleAtSpeed = 120.0f;  // km/h
-    float steeringSensitivity = 4.0f;   // input units per second the steering moves
+    float steeringSensitivity = 4.0f;           // input units per second the steering moves
     bool steeringHelper = true;
-    // Takes this share of the sideways slide away each step, so the velocity follows the heading.
+    // Takes this share of the sideways slide away per 0.02 s, so the velocity follows the heading.
     float steerHelperLinearVelStrength = 0.05f;
-    // Pulls the yaw rate towards the one the steering asks for, 0..1 per step.
+    // Pulls the yaw rate towards the one the steering asks for, 0..1 per 0.02 s.
     float steerHelperAngularVelStrength = 0.05f;
     bool tractionHelper = true;
     // Takes steering lock away while the front tyres slide, 0..1.
@@ -113,11 +113,11 @@ public:
 
     // ---- nitro ---------------------------------------------------------------------------------
     bool useNitro = false;
-    float nitroAcceleration = 5.0f;    // m/s^2 while boosting
-    float nitroTopSpeedBonus = 40.0f;  // km/h above topSpeed while boosting
-    float nitroDrainRate = 0.25f;      // tank per second while boosting
-    float nitroRegenRate = 0.1f;       // tank per second while not
-    float nitroRegenDelay = 1.0f;      // s after a boost before the tank refills
+    float nitroAcceleration = 5.0f;                     // m/s^2 while boosting
+    float nitroTopSpeedBonus = 40.0f;                   // km/h above topSpeed while boosting
+    float nitroDrainRate = 0.25f;                       // tank per second while boosting
+    float nitroRegenRate = 0.1f;                        // tank per second while not
+    float nitroRegenDelay = 1.0f;                       // s after a boost before the tank refills
     float nitroAmount() const { return nitroAmount_; }  // 0..1
     bool isBoosting() const { return boosting_; }
 
@@ -137,7 +137,7 @@ public:
     float engineRPM() const { return engineRPM_; }
     int currentGear() const { return currentGear_; }  // 0-based
     bool changingGear() const { return shiftTimer_ > 0; }
-    float clutch() const { return clutch_; }  // 0 disengaged .. 1 engaged
+    float clutch() const { return clutch_; }                 // 0 disengaged .. 1 engaged
     const VehicleInputs& inputs() const { return inputs_; }  // what drove the last step
     float steerInput() const { return inputs_.steer; }
     // The steering lock (degrees) the steering type allows at the current speed.
@@ -185,9 +185,8 @@ private:
     float nitroIdle_ = 0;
     bool boosting_ = false;
     float damage_ = 0;
-    float lastYaw_ = 0;
-    bool haveYaw_ = false;
-    float rearSideStiffness_[2] = {1.0f, 1.0f};  // the rear tyres' own sideways grip, while the handbrake is held
+    float rearSideStiffness_[2] = {1.0f,
+                                   1.0f};  // the rear tyres' own sideways grip, while the handbrake is held
     bool handbraking_ = false;
     float wheelbase_ = 0;
     mutable Ref<Rigidbody> rigid_;

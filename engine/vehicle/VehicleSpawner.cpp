@@ -22,7 +22,8 @@ void Prune() {
 }  // namespace
 
 VehicleController* VehicleSpawner::Spawn(const Prefab& prefab, Vector3 position, Quaternion rotation,
-                                         bool registerAsPlayerVehicle, bool isControllable, bool isEngineRunning) {
+                                         bool registerAsPlayerVehicle, bool isControllable,
+                                         bool isEngineRunning) {
     GameObject* go = Instantiate(prefab, position, rotation);
     if (!go) {
         Log::Error("VehicleSpawner: the car prefab \"{0}\" could not be built", prefab.name);
@@ -41,7 +42,8 @@ VehicleController* VehicleSpawner::Spawn(const Prefab& prefab, Vector3 position,
 }
 
 VehicleController* VehicleSpawner::Spawn(const Prefab* prefab, Vector3 position, Quaternion rotation,
-                                         bool registerAsPlayerVehicle, bool isControllable, bool isEngineRunning) {
+                                         bool registerAsPlayerVehicle, bool isControllable,
+                                         bool isEngineRunning) {
     if (!prefab) {
         Log::Error("VehicleSpawner: no car prefab to spawn");
         return nullptr;
@@ -56,7 +58,8 @@ void VehicleSpawner::RegisterPlayerVehicle(VehicleController* vehicle) {
     list.emplace_back(vehicle);
 }
 
-void VehicleSpawner::RegisterPlayerVehicle(VehicleController* vehicle, bool isControllable, bool isEngineRunning) {
+void VehicleSpawner::RegisterPlayerVehicle(VehicleController* vehicle, bool isControllable,
+                                           bool isEngineRunning) {
     RegisterPlayerVehicle(vehicle);
     SetControl(vehicle, isControllable);
     SetEngine(vehicle, isEngineRunning);

@@ -110,7 +110,8 @@ void KX_TrafficCar::Awake() {
 
     _maximumSpeed = maximumSpeed;
 
-    int trafficLayer = LayerOfMask(TrafficMask());
+    trafficMask_ = TrafficMask();
+    int trafficLayer = LayerOfMask(trafficMask_);
     if (trafficLayer >= 0) {
         for (Transform* child : transform()->children())
             child->gameObject()->layer = trafficLayer;
@@ -159,7 +160,7 @@ void KX_TrafficCar::ChangeLines() {
 void KX_TrafficCar::OnTriggerStay(Collider& other) {
     if (other.isTrigger) return;
     int layer = other.gameObject()->layer;
-    if (layer < 0 || layer >= 32 || TrafficMask() != (1 << layer)) return;
+    if (layer < 0 || layer >= 32 || trafficMask_ != (1 << layer)) return;
     distance = Vector3::Distance(transform()->position(), other.transform()->position());
 }
 

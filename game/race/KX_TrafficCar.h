@@ -70,4 +70,6 @@ private:
     KX_TrafficPooling* Pool();
     void UpdateLamps();
     void UpdateWheels();
+
+    int trafficMask_ = 0;  // the template settings' traffic layer mask, read on creation
 };

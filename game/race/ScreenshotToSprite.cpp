@@ -1,14 +1,19 @@
 #include "game/race/ScreenshotToSprite.h"
 
+#include <cmath>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 
 ScreenshotToSprite::Crop ScreenshotToSprite::CropFor(int screenWidth, int screenHeight) {
+    // Rounded to the nearest whole pixel, halves to the even neighbour.
+    auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
     int w = screenWidth;
-    int h = engine::Mathf::RoundToInt(static_cast<float>(screenWidth) / kAspect);
+    int h = round(screenWidth / kAspect);
     if (screenHeight < h) {
-        w = engine::Mathf::RoundToInt(static_cast<float>(screenHeight) * kAspect);
+        w = round(screenHeight * kAspect);
         h = screenHeight;
     }
     return {w, h, (screenWidth - w) / 2, (screenHeight - h) / 2};
@@ -24,7 +29,10 @@ engine::Task<ScreenshotToSprite::SpritePtr> ScreenshotToSprite::CaptureScreensho
     auto out = std::make_shared<SpritePtr>();
     auto done = std::make_shared<bool>(false);
     StartCoroutine(CaptureAtEndOfFrame(out, done));
-    co_await engine::WaitUntilTrue([done] { return *done; });
+    // Bound to a name first: a capturing lambda made inside the co_await expression is destroyed
+    // twice by this compiler.
+    std::function<bool()> captured = [done] { return *done; };
+    co_await engine::WaitUntilTrue(captured);
     co_return *out;
 }
 

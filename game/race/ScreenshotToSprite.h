@@ -13,7 +13,7 @@
 class ScreenshotToSprite : public engine::Behaviour {
 public:
     using SpritePtr = std::shared_ptr<engine::Sprite>;
-    static constexpr float kAspect = 1.7777778f;  // the photo's width over its height (16:9)
+    static constexpr double kAspect = 1.7777778;  // the photo's width over its height (16:9)
 
     // Waits 1 ms of real time and the end of the frame, then returns the whole screen as a sprite
     // (pivot at its centre), or none when the capture fails ("Screenshot capture failed!").

@@ -11,7 +11,6 @@ class Scene;
 struct AnimatorController;
 struct TimelineAsset;
 }  // namespace engine
-class GameSceneFacade;
 
 // Builds every widget into the scene being built. Call it after the race controller, the input
 // panel and the traffic exist (it finds them in the scene and wires them to the new widgets; an

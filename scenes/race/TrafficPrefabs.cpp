@@ -88,6 +88,7 @@ void BuildCar(GameObject& root, const CarSpec& spec) {
     car->bodyCollider = box;
     car->maximumSpeed = spec.topSpeed;
     car->engineSound = AudioClip::Find(kEngineClip);
+    if (!car->engineSound) car->engineSound = AudioClip::Register(kEngineClip, 2.0f);  // a synthesised loop
 
     // Wheels: the pivot spins about x; the tyre under it lies across the car.
     const float axle = l * 0.5f - wheelR * 1.6f;
@@ -133,7 +134,6 @@ void RegisterTrafficPrefabs() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (!AudioClip::Find(kEngineClip)) AudioClip::Register(kEngineClip, 2.0f);
     for (const CarSpec& spec : kCars)
         Prefabs::Register(Prefab{spec.name, [spec](GameObject& root) { BuildCar(root, spec); }});
 }

@@ -89,10 +89,18 @@ TEST_F(PhysicsTest, ExitFiresWhenTheOtherSideLeavesTheWorld) {
         Steps(20);
         ASSERT_EQ(rec->count("CollisionEnter:Box"), 1);
         switch (how) {
-            case How::Deactivate: box->SetActive(false); break;
-            case How::Destroy: Destroy(box); break;
-            case How::DisableCollider: box->GetComponent<BoxCollider>()->SetEnabled(false); break;
-            case How::DisableBody: box->GetComponent<Rigidbody>()->SetEnabled(false); break;
+            case How::Deactivate:
+                box->SetActive(false);
+                break;
+            case How::Destroy:
+                Destroy(box);
+                break;
+            case How::DisableCollider:
+                box->GetComponent<BoxCollider>()->SetEnabled(false);
+                break;
+            case How::DisableBody:
+                box->GetComponent<Rigidbody>()->SetEnabled(false);
+                break;
         }
         Steps(2);
         EXPECT_EQ(rec->count("CollisionExit:Box"), 1);
@@ -183,7 +191,8 @@ TEST_F(PhysicsTest, CallbacksComeInTheSameOrderOnEveryRun) {
     ASSERT_EQ(first.size(), 5u);
     EXPECT_EQ(first, second);
     // Pairs come sorted by the colliders' creation (instance ids), not by memory addresses.
-    EXPECT_EQ(first, (std::vector<std::string>{"B0>Ground", "B1>Ground", "B2>Ground", "B3>Ground", "B4>Ground"}));
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"B0>Ground", "B1>Ground", "B2>Ground", "B3>Ground", "B4>Ground"}));
 }
 
 TEST_F(PhysicsTest, CollisionCarriesTheOtherSideAndItsContacts) {

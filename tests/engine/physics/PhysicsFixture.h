@@ -37,8 +37,12 @@ public:
         log.push_back("CollisionEnter:" + c.gameObject->name());
         enterImpulses.push_back(c.impulse.magnitude());
     }
-    void OnCollisionStay(const Collision& c) override { log.push_back("CollisionStay:" + c.gameObject->name()); }
-    void OnCollisionExit(const Collision& c) override { log.push_back("CollisionExit:" + c.gameObject->name()); }
+    void OnCollisionStay(const Collision& c) override {
+        log.push_back("CollisionStay:" + c.gameObject->name());
+    }
+    void OnCollisionExit(const Collision& c) override {
+        log.push_back("CollisionExit:" + c.gameObject->name());
+    }
 };
 
 class PhysicsTest : public testsupport::EngineTest {

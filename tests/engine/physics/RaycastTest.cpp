@@ -36,12 +36,8 @@ TEST_F(PhysicsTest, RaycastHonoursTheLayerMask) {
         const char* expected;  // nullptr: no hit
     };
     const Case cases[] = {
-        {Physics::DefaultRaycastLayers, "Traffic"},
-        {1 << 8, "Traffic"},
-        {1 << 9, "Road"},
-        {(1 << 8) | (1 << 9), "Traffic"},
-        {1 << 3, nullptr},
-        {0, nullptr},
+        {Physics::DefaultRaycastLayers, "Traffic"}, {1 << 8, "Traffic"}, {1 << 9, "Road"},
+        {(1 << 8) | (1 << 9), "Traffic"},           {1 << 3, nullptr},   {0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -115,8 +111,8 @@ TEST_F(PhysicsTest, RaycastAgainstEachShape) {
     };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 1}, "Sphere", 8.0f},
-        {{10, 0, -10}, {0, 0, 1}, "Capsule", 8.0f},      // the cap's tip
-        {{10, 5, 1.2f}, {0, -1, 0}, "Capsule", 4.5f},    // the cylinder's side
+        {{10, 0, -10}, {0, 0, 1}, "Capsule", 8.0f},                     // the cap's tip
+        {{10, 5, 1.2f}, {0, -1, 0}, "Capsule", 4.5f},                   // the cylinder's side
         {{-10, 0, 10}, {0, 0, -1}, "Turned", 10.0f - std::sqrt(2.0f)},  // a corner
     };
     for (const Case& c : cases) {

@@ -188,7 +188,8 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameRun) {
         Ground();
         std::vector<GameObject*> boxes;
         for (int i = 0; i < 6; ++i) {
-            GameObject* b = Body("B" + std::to_string(i), {static_cast<float>(i % 3) * 0.7f, 1.0f + i * 1.1f, 0.3f * i});
+            GameObject* b =
+                Body("B" + std::to_string(i), {static_cast<float>(i % 3) * 0.7f, 1.0f + i * 1.1f, 0.3f * i});
             b->transform()->SetRotation(Quaternion::Euler(10.0f * i, 20.0f * i, 0));
             boxes.push_back(b);
         }
@@ -204,7 +205,8 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameRun) {
     auto a = run();
     auto b = run();
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;  // bit for bit
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i], b[i]) << i;  // bit for bit
 }
 
 TEST_F(PhysicsTest, SleepAndWakeUp) {

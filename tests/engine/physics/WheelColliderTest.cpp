@@ -64,7 +64,8 @@ TEST_F(PhysicsTest, WheelsRestOnlyOnWhatTheyMayTouch) {
     ghost->layer = 10;
     GameObject* cart = nullptr;
     auto wheels = Cart(cart);
-    for (auto* w : wheels) w->gameObject()->layer = 11;
+    for (auto* w : wheels)
+        w->gameObject()->layer = 11;
     Physics::IgnoreLayerCollision(10, 11);
     Physics::IgnoreLayerCollision(10, 0);  // the shell passes the ghost too
     Steps(100);
@@ -91,14 +92,16 @@ TEST_F(PhysicsTest, MotorAndBrakeTorqueDriveTheBody) {
     auto wheels = Cart(cart);
     auto* rb = cart->GetComponent<Rigidbody>();
     Steps(50);
-    for (auto* w : {wheels[2], wheels[3]}) w->motorTorque = 500;
+    for (auto* w : {wheels[2], wheels[3]})
+        w->motorTorque = 500;
     Steps(100);
     float driven = rb->velocity.z;
     EXPECT_GT(driven, 3.0f);  // about 1.4 m/s^2 for two seconds
     EXPECT_NEAR(rb->velocity.x, 0.0f, 0.05f);
     EXPECT_NEAR(wheels[2]->rpm(), driven / 0.35f * 60.0f / (2.0f * Mathf::PI), 2.0f);  // rolling
     // Steering the front wheels turns the path right.
-    for (auto* w : {wheels[0], wheels[1]}) w->steerAngle = 15;
+    for (auto* w : {wheels[0], wheels[1]})
+        w->steerAngle = 15;
     Steps(50);
     EXPECT_GT(cart->transform()->eulerAngles().y, 5.0f);
     for (auto* w : wheels) {

@@ -12,7 +12,7 @@ TEST_F(VehicleTest, FullGasReachesHundredInFourToSevenSeconds) {
     float t = TimeTo(car, 100, 15);
     EXPECT_GE(t, 4.0f);
     EXPECT_LE(t, 7.0f);
-    EXPECT_GT(car->currentGear(), 0);  // it shifted on the way
+    EXPECT_GT(car->currentGear(), 0);                          // it shifted on the way
     EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.05f);  // and ran straight
 }
 
@@ -54,25 +54,35 @@ TEST_F(VehicleTest, BrakesFromTwoHundredWithinAbout150Metres) {
 }
 
 TEST_F(VehicleTest, ChangesLaneAtSpeedInAboutASecond) {
-    VehicleController* car = Scene();
-    car->topSpeed = 150;
-    controls->gasButton->Press();
-    Cruise(car, 150);
-    Seconds(1);
-    float x0 = car->transform()->position().x;
-    controls->rightButton->Press();
-    float t = 0;
-    while (car->transform()->position().x - x0 < 3.5f && t < 3) {
-        Steps(1);
-        t += 0.02f;
+    // The same in slow motion's short physics step as in the normal one.
+    float times[2] = {0, 0};
+    const float steps[2] = {0.02f, 0.004f};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(steps[k]);
+        Restart();
+        Time::SetFixedDeltaTime(steps[k]);
+        VehicleController* car = Scene();
+        car->topSpeed = 150;
+        controls->gasButton->Press();
+        Cruise(car, 150);
+        Seconds(1);
+        float x0 = car->transform()->position().x;
+        controls->rightButton->Press();
+        float t = 0;
+        while (car->transform()->position().x - x0 < 3.5f && t < 3) {
+            Steps(1);
+            t += 0.02f;
+        }
+        times[k] = t;
+        EXPECT_GE(t, 0.6f);
+        EXPECT_LE(t, 1.4f);
+        EXPECT_GT(car->speed(), 130.0f);
+        // Let go, and the car stops turning.
+        controls->rightButton->Release();
+        Seconds(1);
+        EXPECT_LT(std::fabs(car->rigid()->angularVelocity.y), 0.05f);
     }
-    EXPECT_GE(t, 0.6f);
-    EXPECT_LE(t, 1.4f);
-    EXPECT_GT(car->speed(), 130.0f);
-    // Let go, and the car stops turning.
-    controls->rightButton->Release();
-    Seconds(1);
-    EXPECT_LT(std::fabs(car->rigid()->angularVelocity.y), 0.05f);
+    EXPECT_NEAR(times[1], times[0], 0.06f * times[0]);
 }
 
 TEST_F(VehicleTest, IgnoresTheControlsWithoutCanControl) {
@@ -104,7 +114,8 @@ TEST_F(VehicleTest, AKilledEngineDrivesNoMore) {
     Seconds(2);
     EXPECT_FALSE(car->engineRunning);
     EXPECT_LT(car->speed(), before);
-    for (auto* w : car->wheels()) EXPECT_EQ(w->motorTorque, 0.0f);
+    for (auto* w : car->wheels())
+        EXPECT_EQ(w->motorTorque, 0.0f);
     EXPECT_EQ(car->engineSoundVolume(), 0.0f);
     // The race end clears only the flag: no drive either.
     car->StartEngine();
@@ -172,9 +183,9 @@ TEST_F(VehicleTest, SteeringLockNarrowsWithSpeedByType) {
         float lo, hi;  // the lock in degrees
     };
     const Case cases[] = {
-        {ST::Constant, 150, 35.0f, 35.0f},   {ST::Simple, 0, 35.0f, 35.0f},   {ST::Simple, 60, 18.0f, 19.5f},
-        {ST::Simple, 200, 2.5f, 2.5f},       {ST::Curve, 5, 35.0f, 35.0f},    {ST::Curve, 60, 8.0f, 16.0f},
-        {ST::Curve, 150, 1.0f, 3.0f},        {ST::Curve, 300, 0.3f, 1.0f},
+        {ST::Constant, 150, 35.0f, 35.0f}, {ST::Simple, 0, 35.0f, 35.0f}, {ST::Simple, 60, 18.0f, 19.5f},
+        {ST::Simple, 200, 2.5f, 2.5f},     {ST::Curve, 5, 35.0f, 35.0f},  {ST::Curve, 60, 8.0f, 16.0f},
+        {ST::Curve, 150, 1.0f, 3.0f},      {ST::Curve, 300, 0.3f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kmh);

@@ -34,7 +34,8 @@ inline void BuildTestCar(GameObject& root) {
     auto* car = root.AddComponent<VehicleController>();
     car->centerOfMassTransform = com->transform();
     const char* names[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
-    const Vector3 at[4] = {{-0.8f, 0.55f, 1.35f}, {0.8f, 0.55f, 1.35f}, {-0.8f, 0.55f, -1.35f}, {0.8f, 0.55f, -1.35f}};
+    const Vector3 at[4] = {
+        {-0.8f, 0.55f, 1.35f}, {0.8f, 0.55f, 1.35f}, {-0.8f, 0.55f, -1.35f}, {0.8f, 0.55f, -1.35f}};
     for (int i = 0; i < 4; ++i) {
         GameObject* w = GameObject::Create(names[i], root.transform());
         w->transform()->SetLocalPosition(at[i]);
@@ -71,7 +72,8 @@ protected:
     VehicleController* Scene() {
         Road();
         controls = MobileControls::Create();
-        VehicleController* car = VehicleSpawner::Spawn(prefab, {0, 0, 0}, Quaternion::identity(), true, true, true);
+        VehicleController* car =
+            VehicleSpawner::Spawn(prefab, {0, 0, 0}, Quaternion::identity(), true, true, true);
         Steps(25);
         return car;
     }

@@ -7,11 +7,13 @@ TEST_F(VehicleTest, SpawnSetsRegistrationControlAndEngine) {
     struct Case {
         bool player, control, engineOn;
     };
-    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}, {false, true, true}};
+    const Case cases[] = {
+        {true, false, true}, {false, false, false}, {true, true, false}, {false, true, true}};
     for (const Case& c : cases) {
         Restart();
         Road();
-        auto* v = VehicleSpawner::Spawn(prefab, {3, 0, 7}, Quaternion::Euler(0, 90, 0), c.player, c.control, c.engineOn);
+        auto* v = VehicleSpawner::Spawn(prefab, {3, 0, 7}, Quaternion::Euler(0, 90, 0), c.player, c.control,
+                                        c.engineOn);
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->gameObject()->name(), "TestCar(Clone)");
         EXPECT_EQ(v->transform()->position(), (Vector3{3, 0, 7}));
@@ -50,7 +52,8 @@ TEST_F(VehicleTest, SpawningSomethingThatIsNoCarFailsCleanly) {
     Steps(1);
     EXPECT_EQ(GameObject::Find("Crate(Clone)"), nullptr);
     EXPECT_EQ(VehicleSpawner::ActivePlayerVehicle(), nullptr);
-    EXPECT_EQ(VehicleSpawner::Spawn(static_cast<const Prefab*>(nullptr), {}, Quaternion::identity(), true, true, true),
+    EXPECT_EQ(VehicleSpawner::Spawn(static_cast<const Prefab*>(nullptr), {}, Quaternion::identity(), true,
+                                    true, true),
               nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no car prefab"));
 }

@@ -197,7 +197,9 @@ TEST_F(CheckPointTest, DistanceLevelsGetACourseAndOtherLevelsNone) {
         scenes::CoursePlan plan = scenes::PlanCourse(*level);
         EXPECT_EQ(plan.checkpoints, c.checkpoints) << c.km;
         EXPECT_EQ(plan.end, c.end) << c.km;
-        if (c.end != End::None) EXPECT_EQ(plan.endZ, c.km * 1000);
+        if (c.end != End::None) {
+            EXPECT_EQ(plan.endZ, c.km * 1000);
+        }
     }
 
     // Built into the level: its list runs in road order and ends with the end of the course.

@@ -2,7 +2,10 @@
 // front, and a long drive that never finds the road open ahead.
 #include <algorithm>
 
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/race/KX_LightBox.h"
+#include "game/race/KX_SetLightmapsManually.h"
 #include "tests/game/race/TrafficTestRig.h"
 
 using namespace engine;
@@ -146,6 +149,93 @@ TEST_F(RoadTest, TheRoadNeverShowsAGapAfterTenKilometres) {
         leastAhead = std::min(leastAhead, pieces.back().end - z);
     }
     EXPECT_GE(leastAhead, 400) << "the traffic band reaches 400 m ahead";
+}
+
+// A car grinding along a barrier of the race road: at every physics step its sideways speed and yaw
+// rate are taken away and it is pushed back towards the road; a body without a vehicle controller
+// is left alone.
+TEST_F(RoadTest, BarriersPushCarsBackOntoTheRoad) {
+    Instantiate(*Prefabs::Find(scenes::kRoadPlainPrefab), {0, 0, 0}, Quaternion::identity());
+    struct Case {
+        float x;         // where the car rubs the barrier
+        float sideways;  // its sideways speed into the barrier
+        float push;      // the direction it is pushed in
+    } cases[] = {{scenes::kRoadHalfWidth, 3, -1}, {-scenes::kRoadHalfWidth, -3, 1}};
+    for (const Case& c : cases) {
+        MakeCar({c.x, 1, 40});
+        body->velocity = {c.sideways, 0, 20};
+        body->angularVelocity = {0.2f, 0.5f, 0.5f};
+        Step();  // the car enters the barrier's trigger; it is pushed from the next step on
+        for (int i = 0; i < 15; ++i) {
+            Step();
+            EXPECT_EQ(body->velocity.x, 0) << "step " << i;
+            EXPECT_EQ(body->angularVelocity.y, 0);
+            EXPECT_EQ(body->angularVelocity.z, 0);
+            EXPECT_NE(body->angularVelocity.x, 0);
+            EXPECT_GT(body->velocity.z, 19);
+        }
+        EXPECT_GT((car->transform()->position().x - c.x) * c.push, 0.05f) << "pushed back onto the road";
+        Destroy(car->gameObject());
+        Frames(1);
+    }
+
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({scenes::kRoadHalfWidth, 1, 40});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    crate->AddComponent<BoxCollider>();
+    rb->velocity = {3, 0, 0};
+    Step();
+    Step();
+    EXPECT_NEAR(rb->velocity.x, 3, 0.1f);
+}
+
+TEST_F(RoadTest, ALampBoxGlowsWithItsLight) {
+    struct Case {
+        bool light, box;
+    } cases[] = {{true, true}, {false, true}, {true, false}};
+    for (const Case& c : cases) {
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->SetActive(false);
+        if (c.light) {
+            auto* light = lamp->AddComponent<Light>();
+            light->color = {1, 0.5f, 0.25f, 1};
+            light->intensity = 2;
+        }
+        MeshRenderer* box = nullptr;
+        if (c.box) box = GameObject::Create("Box", lamp->transform())->AddComponent<MeshRenderer>();
+        lamp->AddComponent<KX_LightBox>();
+        lamp->SetActive(true);
+        Frames(1);
+        if (box) {
+            Color want = c.light ? Color{2, 1, 0.5f, 2} : Color::white();
+            EXPECT_EQ(box->material().GetColor("_BaseColor"), want);
+            EXPECT_EQ(box->material().GetColor("_EmissionColor"), want) << c.light;
+        }
+    }
+}
+
+TEST_F(RoadTest, CopiesOfAPieceTakeItsLightmapSlots) {
+    GameObject* piece =
+        Instantiate(*Prefabs::Find(scenes::kRoadLampsPrefab), {0, 0, 0}, Quaternion::identity());
+    auto renderers = piece->GetComponentsInChildren<Renderer>(true);
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        renderers[i]->lightmapIndex = static_cast<int>(i % 3);
+        renderers[i]->lightmapScaleOffset = {0.5f, 0.5f, 0.1f * static_cast<float>(i), 0};
+    }
+    GameObject* copy = Instantiate(*piece);
+    KX_SetLightmapsManually::AlignLightmaps(*piece, *copy);
+    auto copied = copy->GetComponentsInChildren<Renderer>(true);
+    ASSERT_EQ(copied.size(), renderers.size());
+    for (size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_EQ(copied[i]->lightmapIndex, renderers[i]->lightmapIndex);
+        EXPECT_EQ(copied[i]->lightmapScaleOffset.z, renderers[i]->lightmapScaleOffset.z);
+    }
+    // A target with more renderers than its reference keeps the rest as they are (and says so).
+    LogCapture log;
+    KX_SetLightmapsManually::AlignLightmaps(*GameObject::Create("Empty"), *copy);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "renderers"));
+    EXPECT_EQ(copied.back()->lightmapIndex, renderers.back()->lightmapIndex);
 }
 
 }  // namespace

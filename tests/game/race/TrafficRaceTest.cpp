@@ -29,7 +29,7 @@ struct RaceRun {
 class TrafficRaceTest : public race_test::RaceTest {
 protected:
     // One race from the scene load: a free-play one-way race with car 5 (220 km/h), started as the
-    // race root starts it, gas held, the camera 6 m behind the car as the chase camera keeps it.
+    // race root starts it, gas held.
     RaceRun Run(uint64_t seed) {
         Restart(seed);
         RaceTest::SetUp();
@@ -39,9 +39,13 @@ protected:
         Prefs::SetInt("SelectedModeIndex", 0);
         GameData::SetSelectedPlayerCarIndex(5);
         SceneManager::LoadSceneNow(kRaceSceneIndex);
-        GameObject* cam = GameObject::Create("Chase Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>();
+        // The scene's race camera follows the car; without one, a plain camera rides behind it.
+        GameObject* cam = nullptr;
+        if (!Camera::main()) {
+            cam = GameObject::Create("Chase Camera");
+            cam->tag = "MainCamera";
+            cam->AddComponent<Camera>();
+        }
 
         RaceRun run;
         race_test::RaceEvents events;
@@ -61,7 +65,7 @@ protected:
         float gameSeconds = 0, nextSample = 0;
         while (gameSeconds < 60 && Time::timeScale() > 0 && player) {
             Vector3 p = player->transform()->position();
-            cam->transform()->SetPosition(p + Vector3{0, 2.5f, -6});
+            if (cam) cam->transform()->SetPosition(p + Vector3{0, 2.5f, -6});
             engine->Step(1.0f / 60);
             gameSeconds += Time::deltaTime();
             run.topSpeed = std::max(run.topSpeed, player->speed);

@@ -329,9 +329,11 @@ TEST_F(TrafficPoolTest, TrafficStaysAheadIsRecycledAndNeverSpawnsOverlapping) {
             if (!placed) continue;
             ++placements;
             Bounds mine = car->bodyCollider->bounds();
-            for (KX_TrafficCar* other : active)
-                if (other != car)
+            for (KX_TrafficCar* other : active) {
+                if (other != car) {
                     ASSERT_FALSE(mine.Intersects(other->bodyCollider->bounds())) << "frame " << frame;
+                }
+            }
         }
     }
     size_t n = pool->_trafficCars.size();

@@ -1,5 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
+#include "scenes/MenuStandIn.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Core.h"
@@ -55,14 +57,35 @@ void RegisterAll() {
 #ifdef LW_HAS_BOOT
     RegisterBootScene();
 #endif
+    RegisterMenuStandIn();
 }
 
-void LoadFirstScene() {
+bool LoadFirstScene(const std::string& scene) {
+    if (!scene.empty()) {
+        bool numeric = scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 6;
+        if (numeric && engine::SceneManager::HasScene(std::stoi(scene))) {
+            engine::SceneManager::LoadSceneNow(std::stoi(scene));
+            return true;
+        }
+        if (!numeric && engine::SceneManager::HasScene(scene)) {
+            engine::SceneManager::LoadSceneNow(scene);
+            return true;
+        }
+        engine::Log::Error("There is no scene \"{0}\"", scene);
+        return false;
+    }
     for (const char* name : {"Boot"})
-        if (engine::SceneManager::HasScene(name)) return engine::SceneManager::LoadSceneNow(name);
+        if (engine::SceneManager::HasScene(name)) {
+            engine::SceneManager::LoadSceneNow(name);
+            return true;
+        }
     for (int index : {0, 1, 2})
-        if (engine::SceneManager::HasScene(index)) return engine::SceneManager::LoadSceneNow(index);
+        if (engine::SceneManager::HasScene(index)) {
+            engine::SceneManager::LoadSceneNow(index);
+            return true;
+        }
     engine::Log::Warning("No scene is registered; the game has nothing to show");
+    return true;
 }
 
 }  // namespace scenes

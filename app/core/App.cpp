@@ -59,7 +59,7 @@ int RunHeadless(const Options& o) {
     eo.headless = true;
     engine::Engine engine(eo);
     scenes::RegisterAll();
-    scenes::LoadFirstScene();
+    if (!scenes::LoadFirstScene(o.scene)) return 2;
     if (!o.script.empty()) return RunScriptFile(o);
     if (o.autoplay) {
         nlohmann::json report = AutoPlay(o);

@@ -24,6 +24,7 @@ std::string UsageText() {
            "  --fullscreen        open the window full screen\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --frames N          run N frames, then quit\n"
+           "  --scene S           start in scene S (build index or name) instead of the boot scene\n"
            "  --screenshot FILE   with --frames: write the last frame to FILE as PNG\n"
            "  --autoplay          (headless) let a bot play\n"
            "  --races N           with --autoplay: how many races (default 1)\n"
@@ -75,6 +76,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.report)) return r;
         } else if (a == "--script") {
             if (!value(o.script)) return r;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
         } else if (a == "--seed") {
             if (!number(0, INT64_MAX, n)) return r;
             o.seed = static_cast<uint64_t>(n);

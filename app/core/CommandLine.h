@@ -23,6 +23,8 @@ struct Options {
     int races = 1;
     std::string report;
     std::string script;
+    // Start in this scene (build index or name) instead of the boot scene.
+    std::string scene;
     int width = 1280;
     int height = 720;
 };

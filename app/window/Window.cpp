@@ -586,7 +586,7 @@ int RunWindowed(const Options& o) {
         window::RegisterDemoScene(0);
         engine::SceneManager::LoadSceneNow(window::kDemoSceneName);
     } else {
-        scenes::LoadFirstScene();
+        if (!scenes::LoadFirstScene(o.scene)) return 2;
     }
     WindowOptions w;
     w.width = o.width;

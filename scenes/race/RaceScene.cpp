@@ -1,6 +1,7 @@
 #include "scenes/race/RaceScene.h"
 
 #include "scenes/race/RaceCameras.h"
+#include "scenes/race/RaceUI.h"
 
 #include "engine/core/Core.h"
 #include "engine/render/Light.h"
@@ -80,4 +81,5 @@ void BuildRaceScene(engine::Scene& scene) {
     // The road, the traffic, the floating origin and the level's checkpoints.
     BuildRoadAndTraffic(scene, LevelOfThisRace(*gph));
     BuildRaceCameras(scene);
+    BuildRaceUI(scene);
 }

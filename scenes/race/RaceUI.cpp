@@ -541,8 +541,9 @@ void BuildRaceUI(Scene& scene) {
         GameObject* camGo = GameObject::Create(camName, cutRoot->transform());
         auto* cam = camGo->AddComponent<VirtualCamera>();
         cam->priority = 30;
+        // Looking ahead over the car: from behind on the left for the start, high behind for the finish.
         cam->followOffset =
-            std::string(camName) == "FinishCam" ? Vector3{3.5f, 1.6f, 6.0f} : Vector3{-4, 2.2f, 8};
+            std::string(camName) == "FinishCam" ? Vector3{0, 3.0f, -9.0f} : Vector3{-2.5f, 1.6f, -6.5f};
         camGo->SetActive(false);
         director->SetGenericBinding(camName, camGo);
     }

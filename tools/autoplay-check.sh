@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Lets the headless bot play three races with a fixed seed and checks that its report shows them
+# run to their end, without stalling.
+#   tools/autoplay-check.sh path/to/laneweaver
+set -uo pipefail
+game="${1:?usage: $0 path/to/laneweaver}"
+work="$(mktemp -d "${TMPDIR:-/tmp}/laneweaver-autoplay.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+"$game" --headless --autoplay --races 3 --seed 7 --data-dir "$work/data" --report "$work/report.json" \
+    > "$work/log.txt" 2>&1
+status=$?
+cat "$work/report.json" 2>/dev/null | head -n 40
+if [ $status -ne 0 ]; then
+    tail -n 20 "$work/log.txt"
+    echo "autoplay-check: the game exited with $status"
+    exit 1
+fi
+grep -q '"racesRun": 3' "$work/report.json" || { echo "autoplay-check: not three races"; exit 1; }
+grep -q '"stalled": false' "$work/report.json" || { echo "autoplay-check: the bot stalled"; exit 1; }
+echo "autoplay-check: passed"

@@ -312,9 +312,73 @@ bool LayersCollide(const Collider& a, const Collider& b) {
     return !Physics::GetIgnoreLayerCollision(a.gameObject()->layer, b.gameObject()->layer);
 }
 
+// ---- overlap of two shapes, for triggers (touching counts) ------------------------------------------
+
+bool BoxesOverlap(const Geometry& a, const Geometry& b) {
+    const Vector3 A[3] = {Rotate(a.rotation, Vector3::right()), Rotate(a.rotation, Vector3::up()),
+                          Rotate(a.rotation, Vector3::forward())};
+    const Vector3 B[3] = {Rotate(b.rotation, Vector3::right()), Rotate(b.rotation, Vector3::up()),
+                          Rotate(b.rotation, Vector3::forward())};
+    const float ha[3] = {a.half.x, a.half.y, a.half.z}, hb[3] = {b.half.x, b.half.y, b.half.z};
+    float R[3][3], AR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = Vector3::Dot(A[i], B[j]);
+            AR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+        }
+    Vector3 d = b.center - a.center;
+    const float t[3] = {Vector3::Dot(d, A[0]), Vector3::Dot(d, A[1]), Vector3::Dot(d, A[2])};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ha[i] + hb[0] * AR[i][0] + hb[1] * AR[i][1] + hb[2] * AR[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        float tj = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+        if (std::fabs(tj) > ha[0] * AR[0][j] + ha[1] * AR[1][j] + ha[2] * AR[2][j] + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ha[i1] * AR[i2][j] + ha[i2] * AR[i1][j];
+            float rb = hb[j1] * AR[i][j2] + hb[j2] * AR[i][j1];
+            if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+bool SphereBoxOverlap(const Geometry& sphere, const Geometry& box) {
+    Vector3 p = InvRotate(box.rotation, sphere.center - box.center);
+    Vector3 q{std::clamp(p.x, -box.half.x, box.half.x), std::clamp(p.y, -box.half.y, box.half.y),
+              std::clamp(p.z, -box.half.z, box.half.z)};
+    return (p - q).sqrMagnitude() <= sphere.radius * sphere.radius;
+}
+
+// Whether the two shapes overlap, or none when this kind of pair is left to Bullet.
+std::optional<bool> Overlap(const Geometry& a, const Geometry& b) {
+    using T = ShapeType;
+    if (a.type == T::Box && b.type == T::Box) return BoxesOverlap(a, b);
+    if (a.type == T::Sphere && b.type == T::Box) return SphereBoxOverlap(a, b);
+    if (a.type == T::Box && b.type == T::Sphere) return SphereBoxOverlap(b, a);
+    if (a.type == T::Sphere && b.type == T::Sphere) {
+        float r = a.radius + b.radius;
+        return (a.center - b.center).sqrMagnitude() <= r * r;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ================================================================================================
+
+// Bullet's world without the speculative contacts of continuous collision detection, which this
+// engine does not use (they would only cost a motion prediction per body and step).
+class DiscreteWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
 
 struct PhysicsWorld::Impl {
     enum class Kind { Body, Static, Trigger };
@@ -433,7 +497,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DiscreteWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
     std::unordered_map<const Collider*, std::unique_ptr<ColliderRec>> colliders;
@@ -451,6 +515,7 @@ struct PhysicsWorld::Impl {
         broadphase.m_deferedcollide = true;
         broadphase.m_prediction = 0.5f;  // fatter leaves for moving bodies: fewer tree updates
         world.getSolverInfo().m_splitImpulse = 1;
+        dispatcher.setNearCallback(&NearCallback);
         gCompoundChildShapePairCallback = &ChildPairAllowed;
         gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
     }
@@ -941,6 +1006,47 @@ struct PhysicsWorld::Impl {
     // Set while the sync at the start of a step runs (the step itself refreshes awake bounds).
     bool stepping = false;
 
+    // ---- trigger overlaps found without Bullet's contact generation ---------------------------------
+
+    struct TriggerHit {
+        Collider* trigger;
+        Collider* other;
+        const Actor* triggerActor;
+        const Actor* otherActor;
+    };
+    std::vector<TriggerHit> triggerHits;  // of the current step
+    static inline Impl* steppingWorld = nullptr;
+
+    // Box and sphere triggers are tested here; other pairs go through Bullet as usual.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        auto* a0 = static_cast<const Actor*>(o0->getUserPointer());
+        auto* a1 = static_cast<const Actor*>(o1->getUserPointer());
+        Impl* self = steppingWorld;
+        if (self && a0 && a1 && (a0->trigger() || a1->trigger()) && self->TestTrigger(*a0, *a1)) return;
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    // Records the overlaps of a trigger pair; false when Bullet should handle the shapes.
+    bool TestTrigger(const Actor& a0, const Actor& a1) {
+        const Actor& trig = a0.trigger() ? a0 : a1;
+        const Actor& other = a0.trigger() ? a1 : a0;
+        Collider* tc = trig.colliders[0];
+        ColliderRec& tr = *colliders.at(tc);
+        size_t mark = triggerHits.size();
+        for (Collider* oc : other.colliders) {
+            if (!LayersCollide(*tc, *oc)) continue;
+            auto hit = Overlap(tr.geo(), colliders.at(oc)->geo());
+            if (!hit) {
+                triggerHits.resize(mark);  // a shape this does not know: all of the pair to Bullet
+                return false;
+            }
+            if (*hit) triggerHits.push_back({tc, oc, &trig, &other});
+        }
+        return true;
+    }
+
     // ---- queries -------------------------------------------------------------------------------
 
     struct RayFilter {
@@ -1377,6 +1483,21 @@ struct PhysicsWorld::Impl {
                 raws.push_back(r);
             }
         }
+        for (const TriggerHit& h : triggerHits) {
+            if (!h.triggerActor->owner() && !h.otherActor->owner()) continue;
+            Raw r;
+            r.trigger = true;
+            r.impulse = 0;
+            bool first = h.trigger->GetInstanceID() < h.other->GetInstanceID();
+            r.ca = first ? h.trigger : h.other;
+            r.cb = first ? h.other : h.trigger;
+            r.aa = first ? h.triggerActor : h.otherActor;
+            r.ab = first ? h.otherActor : h.triggerActor;
+            r.key = {r.ca->GetInstanceID(), r.cb->GetInstanceID()};
+            Vector3 pa = colliders.at(r.ca)->geo().center, pb = colliders.at(r.cb)->geo().center;
+            r.pt = {(pa + pb) * 0.5f, (pa - pb).normalized(), 0};
+            raws.push_back(r);
+        }
         std::stable_sort(raws.begin(), raws.end(), [](const Raw& x, const Raw& y) {
             if (x.trigger != y.trigger) return x.trigger < y.trigger;
             return x.key < y.key;
@@ -1665,7 +1786,10 @@ void PhysicsWorld::OnFixedStep(float dt) {
     impl_->Sync();
     impl_->stepping = false;
     impl_->PreStep(dt);
+    impl_->triggerHits.clear();
+    Impl::steppingWorld = impl_.get();
     impl_->world.stepSimulation(dt, 0, dt);
+    Impl::steppingWorld = nullptr;
     impl_->PostStep();
     impl_->Callbacks();
 }

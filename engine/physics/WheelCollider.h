@@ -41,7 +41,7 @@ struct WheelHit {
 
 class WheelCollider : public Collider {
 public:
-    Vector3 center;                       // mount point in local space
+    Vector3 center;                       // mount point (the wheel centre at full compression), local
     float radius = 0.35f;                 // m
     float suspensionDistance = 0.2f;      // travel, m
     float forceAppPointDistance = 0.15f;  // tyre forces act this far above the contact point, m

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physicstest {
@@ -83,6 +85,79 @@ TEST_F(PhysicsTest, TriggersSeeKinematicBodiesAndMovedStaticColliders) {
     zone->transform()->SetPosition({30, 0, 0.5f});
     Steps(1);
     EXPECT_EQ(rec->count("TriggerEnter:Kinematic"), 2);
+}
+
+TEST_F(PhysicsTest, TriggerOverlapFollowsTheShapes) {
+    enum class S { Box, TurnedBox, Sphere, Capsule };
+    struct Case {
+        S trigger, body;
+        float gap;  // distance between the surfaces along x (negative: overlapping)
+        bool overlap;
+    };
+    const Case cases[] = {
+        {S::Box, S::Box, -0.05f, true},       {S::Box, S::Box, 0.05f, false},
+        {S::TurnedBox, S::Box, -0.05f, true}, {S::TurnedBox, S::Box, 0.05f, false},
+        {S::Sphere, S::Box, -0.05f, true},    {S::Sphere, S::Box, 0.05f, false},
+        {S::Box, S::Sphere, -0.05f, true},    {S::Sphere, S::Sphere, 0.05f, false},
+        {S::Sphere, S::Sphere, -0.05f, true}, {S::Box, S::Capsule, -0.05f, true},
+        {S::Box, S::Capsule, 0.05f, false},
+    };
+    // Every shape reaches 1 m to the right of its centre (the turned box: with its corner).
+    auto add = [](GameObject* go, S shape, bool trigger) {
+        Collider* c = nullptr;
+        switch (shape) {
+            case S::Box:
+                c = go->AddComponent<BoxCollider>();
+                static_cast<BoxCollider*>(c)->size = {2, 2, 2};
+                break;
+            case S::TurnedBox: {
+                auto* b = go->AddComponent<BoxCollider>();
+                b->size = {std::sqrt(2.0f), 1, std::sqrt(2.0f)};
+                go->transform()->SetRotation(Quaternion::Euler(0, 45, 0));
+                c = b;
+                break;
+            }
+            case S::Sphere:
+                c = go->AddComponent<SphereCollider>();
+                static_cast<SphereCollider*>(c)->radius = 1;
+                break;
+            case S::Capsule: {
+                auto* k = go->AddComponent<CapsuleCollider>();
+                k->radius = 1;
+                k->height = 4;
+                c = k;
+                break;
+            }
+        }
+        c->isTrigger = trigger;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.trigger) * 10 + static_cast<int>(c.body));
+        SCOPED_TRACE(c.gap);
+        Restart();
+        GameObject* zone = GameObject::Create("Zone");
+        add(zone, c.trigger, true);
+        auto* rec = zone->AddComponent<Recorder>();
+        GameObject* body = GameObject::Create("Body");
+        body->transform()->SetPosition({2.0f + c.gap, 0, 0});
+        body->AddComponent<Rigidbody>()->useGravity = false;
+        add(body, c.body, false);
+        Steps(2);
+        EXPECT_EQ(rec->count("TriggerEnter:Body") == 1, c.overlap);
+    }
+    // Two cubes meeting edge to edge, crossed: only the edges' common normal tells them apart.
+    for (float gap : {-0.05f, 0.05f}) {
+        SCOPED_TRACE(gap);
+        Restart();
+        GameObject* zone = StaticBox("Zone", {0, 0, 0}, {1, 1, 1}, true);
+        zone->transform()->SetRotation(Quaternion::Euler(0, 0, 45));
+        auto* rec = zone->AddComponent<Recorder>();
+        GameObject* body = Body("Body", {0, std::sqrt(2.0f) + gap, 0});
+        body->GetComponent<Rigidbody>()->useGravity = false;
+        body->transform()->SetRotation(Quaternion::Euler(45, 0, 0));
+        Steps(2);
+        EXPECT_EQ(rec->count("TriggerEnter:Body"), gap < 0 ? 1 : 0);
+    }
 }
 
 TEST_F(PhysicsTest, DisabledTriggerReportsNothingMore) {

@@ -45,9 +45,10 @@ TEST_F(AssetsTest, ShippedTemplateSettingsLoad) {
     auto s = KX_MolvaneProperties::Instance();
     ASSERT_TRUE(s);
     EXPECT_GT(s->_minimumSpeedForHighSpeed, s->_minimumSpeedForGainScore);
-    // Compared with the collision impulse in N s divided by 1000: a hard hit is 2000 to 3000 N s.
+    // Compared with the collision impulse in N s divided by 1000. A rear-end hit at 50 km/h closing
+    // speed gives about 10,000 N s and a side nudge a few hundred: the line must lie between.
     EXPECT_GE(s->_minimumCollisionForGameOver * 1000, 2000);
-    EXPECT_LE(s->_minimumCollisionForGameOver * 1000, 3000);
+    EXPECT_LE(s->_minimumCollisionForGameOver * 1000, 6000);
     EXPECT_FALSE(s->_1MMoneyForTesting) << "the test cash switch stays off in a release";
     EXPECT_EQ(s->trafficCarsLayer.value, 1 << 8);
     EXPECT_FALSE(s->buttonClickAudioClip.empty());

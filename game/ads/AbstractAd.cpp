@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/Resources.h"
+#include "game/ads/InternetChecker.h"
+#include "game/ads/RemoteConfig.h"
 
 namespace VelquinPlugin {
 
@@ -122,6 +124,26 @@ void AbstractAd::UpdateScript() {
     adPriority = fixedPriority_;
     bool fullscreen = adType != AdType::Banner && adType != AdType::MREC;
     gameObject()->SetName(fullscreen ? Text("{0}_{1}_{2}") : Text("{0}_{1}"));
+}
+
+bool AbstractAd::LoadGatesOpen(const char* remoteKey) {
+    if (remoteKey && !RemoteConfig::Instance()->GetRemoteConfigBool(remoteKey, true)) {
+        Log(engine::Format("{0} {1} {2} Can Not Load Due to Remote Config.", adType, mediationNetwork,
+                           adPriority));
+        SetLoadingCycleRunning(false);
+        return false;
+    }
+    if (!isInit) {
+        Log(Text("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
+        SetLoadingCycleRunning(false);
+        return false;
+    }
+    if (!InternetChecker::Instance()->IsInternetAvailable()) {
+        Log(Text("{0} {1} {2} Load Called But Internet Not Available"));
+        SetLoadingCycleRunning(false);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace VelquinPlugin

@@ -81,6 +81,11 @@ protected:
     // The fixed values and the identifier file. Subclasses with creation work call this first.
     void Awake() override;
 
+    // The checks before a load: the remote switch `remoteKey` (when given), initialisation and the
+    // internet. A gate that stops the load also clears the retry flag, so that a unit caught offline
+    // (or switched off remotely) while a retry was due is not left alone by the orchestrator.
+    bool LoadGatesOpen(const char* remoteKey);
+
     // The line and level an uninitialisable unit writes.
     virtual engine::LogLevel initFailureLevel() const { return engine::LogLevel::Error; }
     virtual const char* initFailureText() const { return "{0} {1} {2} ID's List Is Empty"; }

@@ -10,23 +10,7 @@ AdMobAppOpenAd::AdMobAppOpenAd(AdPriority priority, Texts texts)
     : AbstractAd(MediationNetwork::Admob, AdType::Splash, priority), texts_(texts) {}
 
 void AdMobAppOpenAd::LoadAd() {
-    // As with the mediation units, a stopped load never leaves the retry flag set behind it.
-    if (texts_.remoteKey && !RemoteConfig::Instance()->GetRemoteConfigBool(texts_.remoteKey, true)) {
-        Log(engine::Format("{0} {1} {2} Can Not Load Due to Remote Config.", adType, mediationNetwork,
-                           adPriority));
-        SetLoadingCycleRunning(false);
-        return;
-    }
-    if (!isInit) {
-        Log(Text("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
-        SetLoadingCycleRunning(false);
-        return;
-    }
-    if (!InternetChecker::Instance()->IsInternetAvailable()) {
-        Log(Text("{0} {1} {2} Load Called But Internet Not Available"));
-        SetLoadingCycleRunning(false);
-        return;
-    }
+    if (!LoadGatesOpen(texts_.remoteKey)) return;
     if (loadInFlight_) {
         Log(Text("{0} {1} {2} load already in progress."));
         return;

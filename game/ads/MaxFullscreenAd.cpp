@@ -30,24 +30,7 @@ bool MaxFullscreenAd::Mine(const std::string& adUnitId) const {
 }
 
 void MaxFullscreenAd::LoadAd() {
-    // A gate that stops the load also clears the retry flag: otherwise a unit caught offline (or
-    // switched off remotely) while a retry was due would be left alone by the orchestrator for good.
-    if (texts_.remoteKey && !RemoteConfig::Instance()->GetRemoteConfigBool(texts_.remoteKey, true)) {
-        Log(engine::Format("{0} {1} {2} Can Not Load Due to Remote Config.", adType, mediationNetwork,
-                           adPriority));
-        SetLoadingCycleRunning(false);
-        return;
-    }
-    if (!isInit) {
-        Log(Text("{0} {1} {2} Load Called But This Ad Is Not Initialized."));
-        SetLoadingCycleRunning(false);
-        return;
-    }
-    if (!InternetChecker::Instance()->IsInternetAvailable()) {
-        Log(Text("{0} {1} {2} Load Called But Internet Not Available"));
-        SetLoadingCycleRunning(false);
-        return;
-    }
+    if (!LoadGatesOpen(texts_.remoteKey)) return;
     if (loadInFlight_) {
         Log(Text("{0} {1} {2} load already in progress for {3}.", CurrAdId));
         return;

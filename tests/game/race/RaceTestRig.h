@@ -139,7 +139,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    // The race controller with one level per spec (a trial-drive level too). Prefs that it reads
+    // The race controller with one level per entry of `specs` (a trial-drive level too). Prefs that it reads
     // at creation ("gametype", "SelectedLVL", "SelectedModeIndex", "Complete") are set before.
     KX_GamePlayHandler* MakeController(const std::vector<LevelSpec>& specs = {LevelSpec{}}) {
         // Components added to an active object wake at once, so the controller is filled in while

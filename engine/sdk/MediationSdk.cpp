@@ -39,18 +39,26 @@ void MediationSdk::InitializeSdk() {
         SdkMode::responseDelay());
 }
 
-// ---- full-screen formats ---------------------------------------------------------------------
-
-MediationAdInfo MediationFullscreen::InfoFor(const std::string& id) const {
+namespace {
+// What the callbacks tell about an ad: its unit, format and the network that filled it.
+MediationAdInfo MakeAdInfo(const std::string& id, MediationFormat format,
+                           const std::map<std::string, MediationNetworkInfo>& networks) {
     MediationNetworkInfo net;
-    if (auto it = networks_.find(id); it != networks_.end()) net = it->second;
+    if (auto it = networks.find(id); it != networks.end()) net = it->second;
     MediationAdInfo info;
     info.adUnitIdentifier = id;
-    info.adFormat = ToString(format_);
+    info.adFormat = ToString(format);
     info.networkName = net.networkName;
     info.networkPlacement = id;
     info.revenue = net.revenue;
     return info;
+}
+}  // namespace
+
+// ---- full-screen formats ---------------------------------------------------------------------
+
+MediationAdInfo MediationFullscreen::InfoFor(const std::string& id) const {
+    return MakeAdInfo(id, format_, networks_);
 }
 
 void MediationFullscreen::Load(const std::string& id) {
@@ -176,15 +184,7 @@ int MediationFullscreen::heldCount(const std::string& id) const {
 // ---- banners and rectangles ------------------------------------------------------------------
 
 MediationAdInfo MediationView::InfoFor(const std::string& id) const {
-    MediationNetworkInfo net;
-    if (auto it = networks_.find(id); it != networks_.end()) net = it->second;
-    MediationAdInfo info;
-    info.adUnitIdentifier = id;
-    info.adFormat = ToString(format_);
-    info.networkName = net.networkName;
-    info.networkPlacement = id;
-    info.revenue = net.revenue;
-    return info;
+    return MakeAdInfo(id, format_, networks_);
 }
 
 void MediationView::Create(const std::string& id, MediationViewPosition position) {

@@ -86,7 +86,7 @@ nlohmann::json AutoPlay(const Options& o) {
             auto* gp = KX_GamePlayHandler::Instance();
             nlohmann::json r = {{"race", static_cast<int>(results.size()) + 1},
                                 {"success", car && !car->hasFailed},
-                                {"cash", sums[0] + sums[1] + sums[2] + sums[3]},
+                                {"cash", static_cast<long long>(sums[0]) + sums[1] + sums[2] + sums[3]},
                                 {"sums", {sums[0], sums[1], sums[2], sums[3]}},
                                 {"level", engine::Prefs::GetInt("SelectedLVL")},
                                 {"career", gp && gp->isCareer},

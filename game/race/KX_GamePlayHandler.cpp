@@ -164,6 +164,13 @@ void KX_GamePlayHandler::OnDisable() {
     KX_PlayerHandler::OnPlayerDied.Remove(this, &KX_GamePlayHandler::KX_PlayerHandler_OnPlayerDied);
 }
 
+// The clocks and the listener are global: leaving a paused or frozen race (home, restart, menu) must
+// not keep the next scene stopped or silent.
+void KX_GamePlayHandler::OnDestroy() {
+    engine::Time::SetTimeScale(1);
+    engine::AudioListener::SetPause(false);
+}
+
 void KX_GamePlayHandler::Start() {
     engine::Application::SetTargetFrameRate(60);
 }

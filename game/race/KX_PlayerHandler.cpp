@@ -387,11 +387,16 @@ engine::Task<> KX_PlayerHandler::GameOver() {
         carController->engineRunning = false;
     }
 
+    // The rates come from a settings asset: a huge one pays the most a balance holds, never a
+    // wrapped (negative) sum.
+    auto cash = [](float amount, int rate) {
+        return engine::Mathf::SaturatingFromDouble(std::floor(amount * static_cast<float>(rate)));
+    };
     Scores sums{
-        static_cast<int>(std::floor(distance * static_cast<float>(totalDistanceMoneyMP()))),
-        nearMisses * totalNearMissMoneyMP(),
-        static_cast<int>(std::floor(highSpeedTotal * static_cast<float>(totalOverspeedMoneyMP()))),
-        static_cast<int>(std::floor(opposideDirectionTotal * static_cast<float>(totalOppositeDirectionMP()))),
+        cash(distance, totalDistanceMoneyMP()),
+        engine::Mathf::SaturatingMul(nearMisses, totalNearMissMoneyMP()),
+        cash(highSpeedTotal, totalOverspeedMoneyMP()),
+        cash(opposideDirectionTotal, totalOppositeDirectionMP()),
     };
     if (UserData::TutorialComplete() >= 2)
         for (int sum : sums)
@@ -404,7 +409,8 @@ engine::Task<> KX_PlayerHandler::GameOver() {
 engine::Task<> KX_PlayerHandler::OnGameOver() {
     co_await engine::BindTo(this);
     if (!hasFailed) {
-        engine::Prefs::SetInt("currentXP", engine::Prefs::GetInt("currentXP", 0) + 130);
+        engine::Prefs::SetInt("currentXP",
+                              engine::Mathf::SaturatingAdd(engine::Prefs::GetInt("currentXP", 0), 130));
         if (auto* gph = KX_GamePlayHandler::Instance()) {
             const int index = gph->selectedLevel_index;
             engine::GameAnalytics::LogProgression(engine::ProgressionStatus::Complete, "Highway",

@@ -48,6 +48,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     t->children_ = old->children_;
     for (Transform* c : t->children_)
         c->parent_ = t.get();
+    ++Transform::changeCount_;  // the children have a new parent
     auto relink = [&](std::vector<Transform*>& list) {
         for (auto& p : list)
             if (p == old) p = t.get();

@@ -15,6 +15,7 @@ static Vector3 InverseScale(Vector3 s) {
 
 void Transform::Touch() {
     ++version_;
+    ++changeCount_;
     OnTransformChanged();
 }
 

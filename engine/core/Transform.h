@@ -66,6 +66,9 @@ public:
     uint64_t version() const { return version_; }
     // Sum of the versions along the parent chain: changes when anything moves this in the world.
     uint64_t worldVersion() const;
+    // Counts every change of any transform's pose or parent: while it stays the same, no version or
+    // world version has changed (lets physics skip re-reading unchanged transforms).
+    static uint64_t changeCount() { return changeCount_; }
 
 protected:
     virtual void OnTransformChanged() {}
@@ -81,6 +84,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t version_ = 1;
+    static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

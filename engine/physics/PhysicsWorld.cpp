@@ -877,13 +877,14 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
-    void SyncCollider(ColliderRec& r) {
+    // transformsSame: no transform changed since the last sync began, so the stamp still holds.
+    void SyncCollider(ColliderRec& r, bool transformsSame) {
         Collider* c = r.c;
         if (c->isTrigger != r.trigger && r.type != ShapeType::Wheel) {
             unresolved.push_back(c);
             return;
         }
-        Stamp s = Stamp::Of(c->transform());
+        Stamp s = transformsSame ? r.stamp : Stamp::Of(c->transform());
         bool moved = !(s == r.stamp);
         if (!moved && !FieldsChanged(r)) return;
         Actor* body = BodyOf(r);
@@ -961,14 +962,14 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void SyncBody(Actor& a) {
+    void SyncBody(Actor& a, bool transformsSame) {
         Rigidbody* rb = a.rb;
         Vector3 wantCom = rb->centerOfMass();
         if (a.shapeDirty || !(wantCom == a.com)) {
             RebuildBody(a);
             return;
         }
-        Stamp s = Stamp::Of(rb->transform());
+        Stamp s = transformsSame ? a.stamp : Stamp::Of(rb->transform());
         a.teleported = false;
         if (!(s == a.stamp)) {
             a.teleported = true;
@@ -984,11 +985,15 @@ struct PhysicsWorld::Impl {
     }
 
     void Sync() {
+        // Every stamp was brought up to date by the last sync; if no transform has changed since it
+        // began, reading the transforms again would find the same stamps.
+        bool transformsSame = syncedChanges == Transform::changeCount();
+        syncedChanges = Transform::changeCount();
         ResolvePending();
         for (auto* b : bodyOrder)
-            if (b->actor) SyncBody(*b->actor);
+            if (b->actor) SyncBody(*b->actor, transformsSame);
         for (auto* r : colliderOrder)
-            if (r->ref) SyncCollider(*r);
+            if (r->ref) SyncCollider(*r, transformsSame);
         ResolvePending();
         for (auto* b : bodyOrder)
             if (b->actor && b->actor->shapeDirty) RebuildBody(*b->actor);
@@ -1005,6 +1010,8 @@ struct PhysicsWorld::Impl {
 
     // Set while the sync at the start of a step runs (the step itself refreshes awake bounds).
     bool stepping = false;
+    // Transform::changeCount() as the last sync began (none yet: the first sync reads everything).
+    uint64_t syncedChanges = ~uint64_t{0};
 
     // ---- trigger overlaps found without Bullet's contact generation ---------------------------------
 

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/core/AutoPlay.h"
+#include "app/core/InstanceLock.h"
+#include "app/core/QuitSignals.h"
 #include "app/core/ScriptRunner.h"
 #include "engine/core/Core.h"
 #include "scenes/SceneRegistry.h"
@@ -58,6 +60,7 @@ int RunHeadless(const Options& o) {
     eo.seed = o.seed.value_or(0);
     eo.headless = true;
     engine::Engine engine(eo);
+    if (QuitSignalReceived()) engine::Application::Quit();  // one that came while starting
     scenes::RegisterAll();
     if (!scenes::LoadFirstScene(o.scene)) return 2;
     if (!o.script.empty()) return RunScriptFile(o);
@@ -93,6 +96,16 @@ int Main(int argc, char** argv, const WindowRunner& runWindowed) {
         return 0;
     }
     if (!o.assetsDir.empty()) engine::Resources::SetRoot(o.assetsDir);
+    // One game per data dir: a second one would overwrite the first one's progress when it quits.
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    InstanceLock lock;
+    std::string lockError;
+    if (!lock.Acquire(o.dataDir, lockError)) {
+        std::fprintf(stderr, "laneweaver: %s\n", lockError.c_str());
+        return 2;
+    }
+    if (!lockError.empty()) std::fprintf(stderr, "laneweaver: %s\n", lockError.c_str());
+    InstallQuitSignals();
     if (!o.headless) {
         if (!runWindowed) {
             std::puts("This build has no window; running headless.");

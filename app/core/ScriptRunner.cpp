@@ -1,6 +1,7 @@
 #include "app/core/ScriptRunner.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -114,7 +115,7 @@ ScriptResult RunScript(const std::vector<std::string>& lines) {
     auto& eng = engine::Engine::Current();
     nlohmann::json dumps = nlohmann::json::array();
     const float dt = 1.0f / 60.0f;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size() && !engine::Application::quitRequested(); ++i) {
         auto fail = [&](const std::string& why) {
             result.ok = false;
             result.error = "line " + std::to_string(i + 1) + ": " + why;
@@ -165,12 +166,12 @@ ScriptResult RunScript(const std::vector<std::string>& lines) {
                 break;
             }
             if (w[2] == "frames" || w[2] == "frame") {
-                for (int f = 0; f < static_cast<int>(n); ++f)
+                for (int f = 0; f < static_cast<int>(n) && !engine::Application::quitRequested(); ++f)
                     eng.Step(dt);
             } else if (w[2] == "seconds" || w[2] == "second") {
                 double until = engine::Time::time() + n;
                 double guard = engine::Time::unscaledTime() + n * 100 + 60;
-                while (engine::Time::time() + 1e-9 < until) {
+                while (engine::Time::time() + 1e-9 < until && !engine::Application::quitRequested()) {
                     if (engine::Time::unscaledTime() > guard) {
                         fail("game time does not run (time scale " +
                              std::to_string(engine::Time::timeScale()) + ")");
@@ -180,7 +181,9 @@ ScriptResult RunScript(const std::vector<std::string>& lines) {
                 }
                 if (!result.ok) break;
             } else if (w[2] == "realseconds" || w[2] == "realsecond") {
-                eng.RunFor(static_cast<float>(n), dt);
+                const int frames = static_cast<int>(std::ceil(n / dt - 1e-6));
+                for (int f = 0; f < frames && !engine::Application::quitRequested(); ++f)
+                    eng.Step(dt);
             } else {
                 fail("wait takes frames, seconds or realseconds");
                 break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/App.h"
+#include "app/core/QuitSignals.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/DemoScene.h"
 #include "app/window/Font.h"
@@ -578,6 +579,7 @@ int RunWindowed(const Options& o) {
     eo.seed = o.seed.value_or(0);
     eo.headless = false;
     engine::Engine engine(eo);
+    if (QuitSignalReceived()) engine::Application::Quit();  // one that came while starting
     engine::Screen::SetResolution(std::max(o.width, 64), std::max(o.height, 64));
     scenes::RegisterAll();
     const char* demo = std::getenv("LANEWEAVER_DEMO");

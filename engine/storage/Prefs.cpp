@@ -415,7 +415,11 @@ void CloseDisk(Store& s, bool save) {
     if (s.disk.db) {
         if (save) HandOver(s);
         Commit(s.disk);
-        ReportFailure(s);
+        if (!ReportFailure(s)) {
+            std::lock_guard l(s.disk.m);
+            Log::Error("{0} changed values could not be saved to {1} and are lost", s.disk.handed.size(),
+                       s.path);
+        }
         sqlite3_close(s.disk.db);
         s.disk.db = nullptr;
     }

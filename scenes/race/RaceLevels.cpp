@@ -119,6 +119,11 @@ std::optional<LevelSet> LoadLevelSet() {
     return *set;
 }
 
+int CareerLevelCount() {
+    std::optional<LevelSet> set = LoadLevelSet();
+    return set ? static_cast<int>(set->levels.size()) : 0;
+}
+
 void ApplyLevelRecord(const LevelRecord& r, TheLevel& level) {
     level.isTwoWay = r.isTwoWay;
     level.levelTime = r.levelTime;

@@ -41,5 +41,8 @@ struct LevelSet {
 // The packed level data, or none (logged) when it is missing or malformed.
 std::optional<LevelSet> LoadLevelSet();
 
+// The number of career levels in the level data (0, logged, when it is missing or malformed).
+int CareerLevelCount();
+
 // Copies a record into a level component (scene data).
 void ApplyLevelRecord(const LevelRecord& record, TheLevel& level);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -489,9 +490,15 @@ void Engine::Step(float realDt) {
 }
 
 void Engine::RunFor(float seconds, float dt) {
-    if (dt <= 0) return;
-    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-6));
-    for (int i = 0; i < frames; ++i)
+    if (!(dt > 0) || !std::isfinite(dt) || !(seconds > 0)) return;
+    if (!std::isfinite(seconds)) {
+        Log::Error("RunFor cannot run for {0} seconds", seconds);
+        return;
+    }
+    // Counted in 64 bits: a long run at a small step is more frames than an int holds.
+    const double n = std::ceil(static_cast<double>(seconds) / dt - 1e-6);
+    const long long frames = n >= 9e18 ? LLONG_MAX : static_cast<long long>(n);
+    for (long long i = 0; i < frames; ++i)
         Step(dt);
 }
 
@@ -597,8 +604,9 @@ void Engine::LoadSceneImmediately(int buildIndex) {
     --buildDepth_;
     activeScene_->loaded_ = true;
     // Objects the builder made persistent were built with this scene and wake with it.
-    std::vector<Transform*> roots(persistentScene_->roots_.begin() + static_cast<std::ptrdiff_t>(persistentBefore),
-                                  persistentScene_->roots_.end());
+    std::vector<Transform*> roots(
+        persistentScene_->roots_.begin() + static_cast<std::ptrdiff_t>(persistentBefore),
+        persistentScene_->roots_.end());
     roots.insert(roots.end(), activeScene_->roots_.begin(), activeScene_->roots_.end());
     for (auto& r : Snapshot(roots))
         if (Transform* t = r.get(); t && t->gameObject_->activeSelf_) ActivateTree(*t->gameObject_);

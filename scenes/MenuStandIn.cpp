@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Core.h"
+#include "game/foundation/GameData.h"
+#include "scenes/race/RaceLevels.h"
 
 namespace scenes {
 
@@ -18,6 +20,7 @@ public:
         engine::Time::SetTimeScale(1);
         int next = std::clamp(engine::Prefs::GetInt("Complete"), 0, kLastCareerLevel);
         engine::Prefs::SetInt("SelectedLVL", next);
+        GameData::SetObjectiveText(SelectedLevelObjectiveText());  // as the level map hands it over
         engine::Prefs::SetInt("gametype", 0);
         engine::Prefs::Save();
         engine::SceneManager::LoadScene(kLoadingScene);

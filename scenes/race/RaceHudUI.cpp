@@ -1,11 +1,13 @@
 // The HUD: the gameplay panel's readouts, gauges and badges, the race timer, the objective banner
 // and the overtake counter.
 #include "engine/audio/AudioSource.h"
+#include "game/foundation/GameData.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_UIGameplayPanel.h"
 #include "game/race/ObjectiveUI.h"
 #include "game/race/OverTakeCounterUI.h"
 #include "game/race/TimeLeftUI.h"
+#include "scenes/race/RaceLevels.h"
 #include "scenes/race/RaceUIBuilders.h"
 #include "scenes/race/RaceUIWidgets.h"
 
@@ -98,6 +100,9 @@ Hud BuildHud(Transform* canvas, Transform* hud, KX_GamePlayHandler* race) {
     auto* objective = banner->gameObject()->AddComponent<ObjectiveUI>();
     objective->canvasGroup = banner->gameObject()->AddComponent<CanvasGroup>();
     objective->objectiveText = Write(Stretch("Text", banner), "", 44, Color::white());
+    // A career race started straight in the race scene, without the level map, still tells its goal.
+    if (GameData::ObjectiveText().empty() && Prefs::GetInt("gametype", 0) == 0)
+        GameData::SetObjectiveText(SelectedLevelObjectiveText());
 
     return {panel, timer};
 }

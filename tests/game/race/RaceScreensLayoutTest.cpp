@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
 #include "tests/game/race/FlowTestSupport.h"
@@ -59,7 +60,12 @@ TEST_F(RaceScreensLayoutTest, TheIntroTheRacingHudAndPause) {
     ASSERT_TRUE(RunUntil([] { return Shown("CinemaCanvas/LetterBox"); }, 2)) << "no letter box";
     RealSeconds(1.5);  // the objective banner is up
     ASSERT_TRUE(Shown("RaceCanvas/ObjectiveBanner"));
+    EXPECT_EQ(Named("RaceCanvas/ObjectiveBanner/Text")->GetComponent<engine::Text>()->text,
+              "MAKE 6 NEAR MISSES IN 90 SECONDS")
+        << "the goal of a race started without the level map";
     ExpectCleanLayout("the intro");
+    ASSERT_TRUE(RunUntil([] { return Shown("CinemaCanvas/CountDown/3"); }, 6)) << "no countdown";
+    ExpectCleanLayout("the countdown");
 
     WaitForStart();
     RealSeconds(1);

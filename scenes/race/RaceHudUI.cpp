@@ -2,6 +2,7 @@
 // and the overtake counter.
 #include "engine/audio/AudioSource.h"
 #include "game/foundation/GameData.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_UIGameplayPanel.h"
 #include "game/race/ObjectiveUI.h"
@@ -101,7 +102,7 @@ Hud BuildHud(Transform* canvas, Transform* hud, KX_GamePlayHandler* race) {
     objective->canvasGroup = banner->gameObject()->AddComponent<CanvasGroup>();
     objective->objectiveText = Write(Stretch("Text", banner), "", 44, Color::white());
     // A career race started straight in the race scene, without the level map, still tells its goal.
-    if (GameData::ObjectiveText().empty() && Prefs::GetInt("gametype", 0) == 0)
+    if (GameData::ObjectiveText().empty() && Prefs::GetInt(SaveKeys::kGameType, 0) <= 0)
         GameData::SetObjectiveText(SelectedLevelObjectiveText());
 
     return {panel, timer};

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/race/TheLevel.h"
 
 namespace {
@@ -140,9 +141,14 @@ std::string ObjectiveTextOf(const LevelRecord& r) {
 
 std::string SelectedLevelObjectiveText() {
     const std::optional<LevelSet> set = LoadLevelSet();
-    const int index = engine::Prefs::GetInt("SelectedLVL", 0);
+    const int index = engine::Prefs::GetInt(SaveKeys::kSelectedLevel, 0);
     if (!set || index < 0 || index >= static_cast<int>(set->levels.size())) return "";
     return ObjectiveTextOf(set->levels[static_cast<size_t>(index)]);
+}
+
+int CareerLevelCount() {
+    std::optional<LevelSet> set = LoadLevelSet();
+    return set ? static_cast<int>(set->levels.size()) : 0;
 }
 
 void ApplyLevelRecord(const LevelRecord& r, TheLevel& level) {

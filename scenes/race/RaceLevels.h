@@ -48,5 +48,8 @@ std::string ObjectiveTextOf(const LevelRecord& record);
 // The objective of the career level saved as selected ("SelectedLVL"), or empty.
 std::string SelectedLevelObjectiveText();
 
+// The number of career levels in the level data (0, logged, when it is missing or malformed).
+int CareerLevelCount();
+
 // Copies a record into a level component (scene data).
 void ApplyLevelRecord(const LevelRecord& record, TheLevel& level);

@@ -139,7 +139,7 @@ TEST_P(SaveOnKillTest, TheNextStartShowsTheRaceTheGameWasStoppedAfter) {
 TEST(QuitSignalTest, EveryHeadlessRunQuitsInOrderOnSigterm) {
     if (!kGame) GTEST_SKIP() << "built without the executable";
     testsupport::TempDir dir;
-    std::ofstream(dir.file("wait.txt")) << "load 1\nwait 100000 realseconds\n";
+    std::ofstream(dir.file("wait.txt")) << "load 1\nwait 80000 realseconds\n";
     const std::vector<std::vector<std::string>> runs = {
         {"--frames", "100000000"},
         {"--script", dir.file("wait.txt"), "--report", dir.file("script.json")},

@@ -205,11 +205,12 @@ TEST_F(FlowRootTest, NextGoesOnToTheNextTutorialRaceOrToTheMenuOnceTheScreenIsCo
         FreshEngine();
         LoadCareerRace(kNearMissLevel, c.tutorial);
         GameSceneFacade* first = Root();
+        const int64_t firstId = RootId();
         engine::Time::SetTimeScale(0);  // as on the results screen
         auto next = first->NextButton();
         Frames(12);  // the fade takes 0.6 s of real time
-        EXPECT_EQ(Root(), first) << "nothing loads before the screen is covered";
-        ASSERT_TRUE(RunUntil([&] { return Root() != first; }, 2));
+        EXPECT_EQ(RootId(), firstId) << "nothing loads before the screen is covered";
+        ASSERT_TRUE(RunUntil([&] { return RootId() != firstId; }, 2));
         EXPECT_EQ(ActiveScene(), c.scene);
     }
 }

@@ -85,6 +85,8 @@ protected:
 
     static int ActiveScene() { return engine::SceneManager::GetActiveScene().buildIndex(); }
     static GameSceneFacade* Root() { return GameSceneFacade::Instance(); }
+    // The root's identity across a reload (a new root may reuse the old one's address).
+    static int64_t RootId() { return Root() ? Root()->GetInstanceID() : 0; }
 };
 
 // The race scene's screens alone: no race controller, no car spawned, no road.

@@ -1,6 +1,7 @@
 #include "scenes/MenuStandIn.h"
 
 #include "engine/core/Core.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "scenes/race/RaceLevels.h"
@@ -18,6 +19,7 @@ public:
         engine::Time::SetTimeScale(1);
         engine::Prefs::SetInt(SaveKeys::kSelectedLevel,
                               KX_GamePlayHandler::NextCareerLevel(CareerLevelCount()));
+        GameData::SetObjectiveText(SelectedLevelObjectiveText());  // as the level map hands it over
         engine::Prefs::SetInt(SaveKeys::kGameType, 0);
         engine::Prefs::Save();
         engine::SceneManager::LoadScene(kLoadingScene);

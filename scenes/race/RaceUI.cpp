@@ -14,6 +14,7 @@
 #include "engine/vehicle/MobileButton.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/foundation/FadeUI.h"
+#include "game/foundation/KX_UIKeyEnter.h"
 #include "game/foundation/ScoreCounter.h"
 #include "game/race/CountDownUI.h"
 #include "game/race/CutSceneManager.h"
@@ -131,6 +132,12 @@ MobileButton* MakePedal(const std::string& name, Transform* parent, Vector2 anch
     if (buttonOut) *buttonOut = rt->gameObject()->AddComponent<Button>();
     rt->gameObject()->AddComponent<PedalUI>()->control = input;
     return input;
+}
+
+// A key for a button (the input names are the window's: "Submit" is Enter, "Cancel" and "Pause"
+// are Escape); it presses the button when a tap could.
+void Shortcut(Button* button, const char* input) {
+    button->gameObject()->AddComponent<KX_UIKeyEnter>()->inputName = input;
 }
 
 template <class T>
@@ -345,6 +352,7 @@ void BuildRaceUI(Scene& scene) {
     gameplay->rightButton = right;
     gameplay->pauseButton =
         MakeButton("Pause", controlsRoot, kTopLeft, {75, -75}, {110, 110}, "II", kPanel, 56);
+    Shortcut(gameplay->pauseButton.get(), "Pause");
     RectTransform* braking = Node("BrakeIndicator", controlsRoot, kBottom, {0, 150}, {260, 60});
     Fill(braking, kStop);
     Write(Stretch("Label", braking), "BRAKING", 36);
@@ -409,6 +417,8 @@ void BuildRaceUI(Scene& scene) {
     paused->imageArray = {pauseCard.sweep};
     Text* pauseTitle = Label("Title", pauseCard.card, kTop, {0, -80}, {600, 90}, "PAUSED", 72, kInk);
     paused->resumeButton = MakeButton("Resume", pauseCard.card, kCenter, {0, 60}, {460, 110}, "RESUME", kGo);
+    Shortcut(paused->resumeButton.get(), "Submit");
+    Shortcut(paused->resumeButton.get(), "Cancel");
     Button* restart = MakeButton("Restart", pauseCard.card, kCenter, {0, -80}, {460, 110}, "RESTART");
     Button* pauseHome = MakeButton("Home", pauseCard.card, kCenter, {0, -220}, {460, 110}, "HOME", kPanel);
     restart->onClick.AddCall(options, "RestartGame");
@@ -487,6 +497,7 @@ void BuildRaceUI(Scene& scene) {
     RectTransform* buttons = Node("Buttons", c, kBottom, {-160, 90}, {1100, 120});
     results->playAgainButton = MakeButton("PlayAgain", buttons, kCenter, {-370, 0}, {340, 110}, "PLAY AGAIN");
     results->nextButton = MakeButton("Next", buttons, kCenter, {0, 0}, {340, 110}, "NEXT", kGo);
+    Shortcut(results->nextButton.get(), "Submit");
     over->homeButton = MakeButton("Home", buttons, kCenter, {370, 0}, {340, 110}, "HOME", kPanel);
     over->mainMenuButton = over->homeButton;
     over->playAgain = results->playAgainButton->gameObject();
@@ -520,6 +531,7 @@ void BuildRaceUI(Scene& scene) {
     RectTransform* failButtons = Node("Buttons", failCard.card, kBottom, {0, 110}, {900, 120});
     failed->restartButton =
         MakeButton("Restart", failButtons, kCenter, {-220, 0}, {400, 110}, "PLAY AGAIN", kGo);
+    Shortcut(failed->restartButton.get(), "Submit");
     failed->homeButton = MakeButton("Home", failButtons, kCenter, {220, 0}, {400, 110}, "HOME", kPanel);
     failed->gameObjectArray = {lost, failButtons->gameObject()};
 

@@ -519,7 +519,7 @@ void Engine::RunFor(float seconds, float dt) {
         return;
     }
     // Counted in 64 bits: a long run at a small step is more frames than an int holds.
-    const double n = std::ceil(static_cast<double>(seconds) / dt - 1e-6);
+    const double n = std::ceil(seconds / dt - 1e-6);
     const long long frames = n >= 9e18 ? LLONG_MAX : static_cast<long long>(n);
     for (long long i = 0; i < frames; ++i)
         Step(dt);

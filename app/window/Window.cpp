@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -241,6 +242,7 @@ public:
         double last = start;
         int frames = 0;
         double slowest = 0;
+        double figuresWall = 0, figuresCpu = 0;
         std::vector<double> frameTimes;
         bool ok = true;
         while (!engine::Application::quitRequested() && !closed_) {
@@ -255,6 +257,10 @@ public:
             audio_.Update();
             ++frames;
             // The first frame pays for start-up (shaders, sounds); it is left out of the figures.
+            if (frames == 1) {
+                figuresWall = Now();
+                figuresCpu = CpuNow();
+            }
             if (frames > 1) {
                 slowest = std::max(slowest, realDt);
                 frameTimes.push_back(realDt);
@@ -272,6 +278,14 @@ public:
             if (!shotMode) Pace(now);
         }
         const double seconds = Now() - start;
+        if (o_.figures && frames > 1) {
+            o_.figures->frames = frames - 1;
+            o_.figures->wallSeconds = Now() - figuresWall;
+            o_.figures->cpuSeconds = CpuNow() - figuresCpu;
+            o_.figures->meshes = painter_.stats().meshesDrawn;
+            o_.figures->drawCalls = painter_.stats().drawCalls;
+            o_.figures->lights = painter_.stats().lights;
+        }
         double total = 0;
         for (double t : frameTimes)
             total += t;
@@ -304,6 +318,11 @@ private:
     static double Now() {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+    static double CpuNow() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
     }
     static double Round(double v) { return std::round(v * 100) / 100; }
 

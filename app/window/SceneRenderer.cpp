@@ -453,7 +453,8 @@ void SceneRenderer::Render(int width, int height, float scale) {
     const bool scaled = scale < 0.99f;
     const int tw = scaled ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
     const int th = scaled ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
-    smoothEdges_ = engine::QualitySettings::GetQualityLevel() > 0;
+    // Edges are smoothed where there are meshes to draw (UI-only scenes skip the pass).
+    smoothEdges_ = engine::QualitySettings::GetQualityLevel() > 0 && !f.cameras.empty() && !f.meshes.empty();
     const bool offscreen = (scaled || !look.neutral() || smoothEdges_) && target_.Ensure(tw, th);
     stats_.width = offscreen ? tw : width;
     stats_.height = offscreen ? th : height;

@@ -352,6 +352,9 @@ private:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
+        SDL_DisplayMode mode{};
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+            displayRate_ = mode.refresh_rate;
         if (SDL_GL_SetSwapInterval(o_.vsync ? 1 : 0) != 0 && o_.vsync)
             engine::Log::Info("Vertical sync is not available; frames are paced by the clock");
         engine::Log::Info("Window: {0} on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -546,10 +549,12 @@ private:
         UpdateSize();
     }
 
-    // Sleeps what is left of the frame when the game asks for a frame rate.
+    // Sleeps what is left of the frame: to the frame rate the game asks for, or while it asks for
+    // none to the display's refresh rate (60 when unknown), so that no scene, the loading screen
+    // neither, spins faster than the screen shows.
     void Pace(double frameStart) {
-        const int fps = engine::Application::targetFrameRate();
-        if (fps <= 0) return;
+        int fps = engine::Application::targetFrameRate();
+        if (fps <= 0) fps = displayRate_;
         const double wait = frameStart + 1.0 / fps - Now();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
@@ -569,6 +574,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool sdl_ = false;
     bool closed_ = false;
+    int displayRate_ = 60;  // frames a second when the game asks for no rate
     bool mouseDown_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float leftTrigger_ = 0, rightTrigger_ = 0;

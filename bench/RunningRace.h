@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/foundation/GameData.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
@@ -32,8 +33,8 @@ struct RunningRace {
         RegisterRoadAndTraffic();
         RegisterRaceScene();
         engine::LayerMask::SetLayerName(8, "TrafficCar");
-        engine::Prefs::SetInt("gametype", 1);
-        engine::Prefs::SetInt("SelectedModeIndex", 0);
+        engine::Prefs::SetInt(SaveKeys::kGameType, 1);
+        engine::Prefs::SetInt(SaveKeys::kSelectedModeIndex, 0);
         UserData::SetTutorialComplete(3);
         GameData::SetSelectedGameMode(GameData::GameMode::CAREER);
         GameData::SetSelectedPlayerCarIndex(18);  // the fastest car

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/MobileControls.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/race/FinalResultsUI.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
@@ -19,6 +20,7 @@
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/LevelFailedUI.h"
 #include "game/race/TheLevel.h"
+#include "scenes/race/RaceLevels.h"
 #include "scenes/race/RoadPrefabs.h"
 
 namespace app {
@@ -97,8 +99,8 @@ std::vector<Other> Traffic(KX_TrafficPooling* pool, engine::Vector3 p) {
     return out;
 }
 
-// Where each lane is free, from the player at `p` driving `v` m/s.
-std::array<Lane, 4> Lanes(const std::vector<Other>& traffic, engine::Vector3 p, float v) {
+// Where each lane is free for the player driving `v` m/s (the traffic is relative to the player).
+std::array<Lane, 4> Lanes(const std::vector<Other>& traffic, float v) {
     std::array<Lane, 4> lanes;
     for (int i = 0; i < 4; ++i) {
         Lane& lane = lanes[static_cast<size_t>(i)];
@@ -150,7 +152,7 @@ void Drive(KX_PlayerHandler& car, KX_TrafficPooling* pool, Driver& driver) {
     auto* vc = car.carController.get();
     const float v = vc ? vc->speed() / 3.6f : 0;
     const std::vector<Other> traffic = Traffic(pool, p);
-    const std::array<Lane, 4> lanes = Lanes(traffic, p, std::max(v, 1.0f));
+    const std::array<Lane, 4> lanes = Lanes(traffic, std::max(v, 1.0f));
     int current = 0;
     for (int i = 1; i < 4; ++i)
         if (std::fabs(p.x - kLaneX[i]) < std::fabs(p.x - kLaneX[current])) current = i;
@@ -251,11 +253,12 @@ bool Tap(engine::Button* b) {
 // Presses what the end screen of a race offers as soon as it offers it: after a win Next (or
 // play again on a card without it), with the next career level chosen as the level map would;
 // after a failure the restart. False while no such button can be pressed yet.
-bool PressEndScreen(const RaceLookups& look) {
+bool PressEndScreen(const RaceLookups& look, int careerLevels) {
     if (auto* results = look.results.get()) {
         engine::Button* go = results->nextButton ? results->nextButton.get() : results->playAgainButton.get();
         if (go && go->gameObject()->activeInHierarchy()) {
-            engine::Prefs::SetInt("SelectedLVL", std::min(engine::Prefs::GetInt("Complete"), 44));
+            engine::Prefs::SetInt(SaveKeys::kSelectedLevel,
+                                  KX_GamePlayHandler::NextCareerLevel(careerLevels));
             if (Tap(go)) return true;
         }
     }
@@ -285,7 +288,7 @@ nlohmann::json AutoPlay(const Options& o) {
                                 {"success", car && !car->hasFailed},
                                 {"cash", static_cast<long long>(sums[0]) + sums[1] + sums[2] + sums[3]},
                                 {"sums", {sums[0], sums[1], sums[2], sums[3]}},
-                                {"level", engine::Prefs::GetInt("SelectedLVL")},
+                                {"level", engine::Prefs::GetInt(SaveKeys::kSelectedLevel)},
                                 {"career", gp && gp->isCareer},
                                 {"gameSeconds", engine::Time::timeSinceLevelLoad()}};
             if (car) {
@@ -302,6 +305,7 @@ nlohmann::json AutoPlay(const Options& o) {
             overAt = engine::Time::unscaledTime();
         });
 
+    const int careerLevels = CareerLevelCount();
     // Ten minutes of game a race at the most, then the run counts as stalled.
     long long frameBudget = static_cast<long long>(o.races) * 60LL * 60 * 10;
     long long frames = 0;
@@ -319,7 +323,7 @@ nlohmann::json AutoPlay(const Options& o) {
         if (raceOver) {
             ReleaseControls();
             // The end screen: its button as soon as it offers one; a reload only if none comes.
-            bool tapped = inRace && PressEndScreen(look);
+            bool tapped = inRace && PressEndScreen(look, careerLevels);
             if (!tapped && engine::Time::unscaledTime() - overAt > 30.0) {
                 ++fallbacks;
                 engine::Time::SetTimeScale(1);
@@ -336,20 +340,21 @@ nlohmann::json AutoPlay(const Options& o) {
     int finished = 0;
     for (auto& r : results)
         finished += r.value("success", false) ? 1 : 0;
-    return {
-        {"racesRequested", o.races},
-        {"racesRun", static_cast<int>(results.size())},
-        {"racesWon", finished},
-        {"results", results},
-        {"wallet", {{"cash", engine::Prefs::GetInt("Currency")}, {"gold", engine::Prefs::GetInt("Gold")}}},
-        {"clearedLevels", engine::Prefs::GetInt("Complete")},
-        {"experience", engine::Prefs::GetInt("currentXP")},
-        {"framesSimulated", engine::Time::frameCount()},
-        {"gameSeconds", engine::Time::time()},
-        {"wallSeconds", wall},
-        {"seed", o.seed.value_or(0)},
-        {"stalled", stalled},
-        {"fallbackReloads", fallbacks}};
+    return {{"racesRequested", o.races},
+            {"racesRun", static_cast<int>(results.size())},
+            {"racesWon", finished},
+            {"results", results},
+            {"wallet",
+             {{"cash", engine::Prefs::GetInt(SaveKeys::kCurrency)},
+              {"gold", engine::Prefs::GetInt(SaveKeys::kGold)}}},
+            {"clearedLevels", engine::Prefs::GetInt(SaveKeys::kComplete)},
+            {"experience", engine::Prefs::GetInt(SaveKeys::kExperience)},
+            {"framesSimulated", engine::Time::frameCount()},
+            {"gameSeconds", engine::Time::time()},
+            {"wallSeconds", wall},
+            {"seed", o.seed.value_or(0)},
+            {"stalled", stalled},
+            {"fallbackReloads", fallbacks}};
 }
 
 }  // namespace app

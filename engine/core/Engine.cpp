@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -509,12 +510,21 @@ void Engine::Step(float realDt) {
         requestedScene_ = -1;
         LoadSceneImmediately(index);
     }
+    // What this frame changed is committed together, off the frame.
+    Prefs::EndOfFrame();
 }
 
 void Engine::RunFor(float seconds, float dt) {
-    if (dt <= 0) return;
-    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-6));
-    for (int i = 0; i < frames; ++i)
+    if (!(dt > 0) || !std::isfinite(dt) || !(seconds > 0)) return;
+    if (!std::isfinite(seconds)) {
+        Log::Error("RunFor cannot run for {0} seconds", seconds);
+        return;
+    }
+    // Counted in 64 bits: a long run at a small step is more frames than an int holds.
+    // The quotient in float as the frame count always was: 1 s at a 0.01 s step is 100 frames, not 101.
+    const double n = std::ceil(static_cast<double>(seconds / dt) - 1e-6);
+    const long long frames = n >= 9e18 ? LLONG_MAX : static_cast<long long>(n);
+    for (long long i = 0; i < frames; ++i)
         Step(dt);
 }
 

@@ -205,11 +205,13 @@ TEST_F(FlowRootTest, NextGoesOnToTheNextTutorialRaceOrToTheMenuOnceTheScreenIsCo
         FreshEngine();
         LoadCareerRace(kNearMissLevel, c.tutorial);
         GameSceneFacade* first = Root();
+        const int64_t firstId = first->GetInstanceID();
+        auto rootId = [] { return Root() ? Root()->GetInstanceID() : 0; };
         engine::Time::SetTimeScale(0);  // as on the results screen
         auto next = first->NextButton();
         Frames(12);  // the fade takes 0.6 s of real time
-        EXPECT_EQ(Root(), first) << "nothing loads before the screen is covered";
-        ASSERT_TRUE(RunUntil([&] { return Root() != first; }, 2));
+        EXPECT_EQ(rootId(), firstId) << "nothing loads before the screen is covered";
+        ASSERT_TRUE(RunUntil([&] { return rootId() != firstId; }, 2));
         EXPECT_EQ(ActiveScene(), c.scene);
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/App.h"
+#include "app/core/QuitSignals.h"
 #include "app/core/RunLog.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/DemoScene.h"
@@ -523,6 +524,7 @@ int RunWindowed(const Options& o) {
     std::vector<std::string> script;
     if (!o.script.empty() && !LoadScript(o, script)) return 2;
     engine::Engine engine(MakeEngineOptions(o, false));
+    if (QuitSignalReceived()) engine::Application::Quit();  // one that came while starting
     engine::Screen::SetResolution(std::max(o.width, 64), std::max(o.height, 64));
     scenes::RegisterAll();
     WindowOptions w;

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     pic.Box(0.00, 0.30, 0.06, 0.70, left, unused);
     pic.Box(0.94, 0.30, 1.00, 0.70, right, unused);
     stbi_image_free(pic.px);
-    std::printf("%s: card middle %.0f%% light (mean %.2f); sides mean %.2f and %.2f\n", argv[1], centreLight * 100,
-                centre, left, right);
+    std::printf("%s: card middle %.0f%% light (mean %.2f); sides mean %.2f and %.2f\n", argv[1],
+                centreLight * 100, centre, left, right);
     if (centreLight < 0.5) {
         std::printf("no card in the middle of the picture\n");
         return 1;

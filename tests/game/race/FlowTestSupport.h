@@ -85,7 +85,8 @@ protected:
 
     static int ActiveScene() { return engine::SceneManager::GetActiveScene().buildIndex(); }
     static GameSceneFacade* Root() { return GameSceneFacade::Instance(); }
-    // The root's identity across a reload (a new root may reuse the old one's address).
+    // The race root's instance id (0 when there is none): a reloaded scene's root may sit at the
+    // old one's address, never under its id.
     static int64_t RootId() { return Root() ? Root()->GetInstanceID() : 0; }
 };
 

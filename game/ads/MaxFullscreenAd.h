@@ -2,6 +2,9 @@
 // list. A load failure or display failure moves on to the next identifier after nextAdLoadDelay
 // (game time); a closed ad goes back to the first. Each unit acts only on callbacks for its own
 // identifiers, keeps one registration of each handler, and starts no second load while one is out.
+// A load left unanswered for loadTimeout real seconds counts as a load failure; a late answer to it
+// is ignored. A rewarded ad closed without its reward or failing to show raises the not-completed
+// event.
 #pragma once
 
 #include <string>
@@ -39,20 +42,25 @@ protected:
         bool removeHandlersOnDestroy;  // interstitial and rewarded
     };
     MaxFullscreenAd(AdType type, AdPriority priority, Texts texts);
+    void Update() override;
     void OnDestroy() override;
 
     engine::MediationFullscreen& Network() const;
 
 private:
     bool Mine(const std::string& adUnitId) const;
+    // An answer to the load that is out (not to one that timed out or was superseded).
+    bool AnswersLoad(const std::string& adUnitId) const { return loadInFlight_ && adUnitId == CurrAdId; }
     void AddLoadHandlers();
     void RemoveLoadHandlers();
     void AddDisplayHandlers();
     void RemoveDisplayHandlers();
     void MoveOnAfterFailure(const char* line, const std::string& adUnitId, const std::string& message);
+    void RewardNotEarned();
 
     Texts texts_;
     bool loadInFlight_ = false;
+    bool rewardGranted_ = false;  // by the ad being shown
 };
 
 }  // namespace VelquinPlugin

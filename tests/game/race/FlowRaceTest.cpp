@@ -216,15 +216,18 @@ TEST_F(FlowRaceTest, PauseStopsTimeUntilResumedAndItsRestartAndHomeLeaveAtOnce) 
     EXPECT_EQ(ActiveScene(), kMenuScene);
 }
 
-// The doubled cash is shown and paid only for a rewarded ad that completed; it is paid when the
-// next scene runs time again (the results screen stands still).
+// The doubled cash is shown and paid only for a rewarded ad that completed; it is paid on the
+// standing results screen and saved there, so quitting from it keeps it.
 TEST_F(FlowRaceTest, TheDoubledCashIsPaidOnlyWhenTheRewardedAdCompleted) {
-    for (bool adReady : {false, true}) {
-        SCOPED_TRACE(adReady ? "a rewarded ad is ready" : "no rewarded ad is ready");
+    enum class Ad { NoneReady, Skipped, Completed };
+    for (Ad ad : {Ad::NoneReady, Ad::Skipped, Ad::Completed}) {
+        SCOPED_TRACE(static_cast<int>(ad));
         FreshEngine();
         engine::SdkMode::ForceLocal(false);
         VelquinPlugin::EventManager::Clear();
-        if (!adReady) engine::MediationSdk::Get().rewarded.loads.SetDefault(engine::AdLoadResult::Hold);
+        auto& rewarded = engine::MediationSdk::Get().rewarded;
+        if (ad == Ad::NoneReady) rewarded.loads.SetDefault(engine::AdLoadResult::Hold);
+        if (ad == Ad::Skipped) rewarded.autoFinish = false;
         scenes::RegisterBootScene();
         engine::SceneManager::LoadSceneNow(scenes::kBootSceneName);
         ASSERT_TRUE(RunUntil([] { return ActiveScene() == kMenuScene; }, 10))
@@ -244,15 +247,24 @@ TEST_F(FlowRaceTest, TheDoubledCashIsPaidOnlyWhenTheRewardedAdCompleted) {
         EXPECT_EQ(panel->totalMoney->text, std::to_string(total));
 
         Click(doubleButton);
-        Frames(30);
-        EXPECT_EQ(panel->doubled(), adReady);
-        EXPECT_EQ(panel->totalMoney->text, std::to_string(adReady ? 2 * total : total));
-        EXPECT_EQ(KX_API::GetCurrency(), cashBefore + total) << "nothing more while time stands";
+        if (ad == Ad::Skipped) {
+            Frames(5);
+            for (auto& r : rewarded.loadRequests())
+                if (rewarded.IsShowing(r.id)) rewarded.Finish(r.id, false);
+            Frames(5);
+            rewarded.autoFinish = true;
+        }
+        Frames(60);
+        const bool paid = ad == Ad::Completed;
+        EXPECT_EQ(panel->doubled(), paid);
+        EXPECT_EQ(panel->totalMoney->text, std::to_string(paid ? 2 * total : total));
+        EXPECT_EQ(KX_API::GetCurrency(), cashBefore + (paid ? 2 * total : total)) << "paid while time stands";
+        EXPECT_EQ(engine::Time::timeScale(), 0);
 
         Click(ResultsButton("Next"));
         ASSERT_TRUE(RunUntil([] { return ActiveScene() == kMenuScene; }, 3));
         Frames(60);
-        EXPECT_EQ(KX_API::GetCurrency(), cashBefore + (adReady ? 2 * total : total));
+        EXPECT_EQ(KX_API::GetCurrency(), cashBefore + (paid ? 2 * total : total)) << "and only once";
         engine::SdkMode::ForceLocal(std::nullopt);
         VelquinPlugin::EventManager::Clear();
     }

@@ -315,6 +315,9 @@ void KX_GamePlayHandler::OnGameStart() {
     if (playerCar && playerCar->carController)
         engine::VehicleSpawner::SetControl(playerCar->carController.get(), true);
     gameStarted = true;
+    // Distance counts from here on: the course starts here as well.
+    if (TheLevel* level = theLevel.get(); level && playerCar)
+        level->StartCourseFrom(playerCar->metresPastStartLine());
 }
 
 void KX_GamePlayHandler::Paused() {

@@ -121,6 +121,28 @@ TEST_F(FlowRaceTest, CareerLevelWonByItsObjectiveShowsTheCountedSumsPaysOnceAndN
     EXPECT_EQ(KX_API::GetCurrency(), cashBefore + total);
 }
 
+// The start cut scene drives the car up the road before distance starts counting: the course's
+// gates start where the counting does, so a "cover 1 km" level ends after a driven kilometre.
+TEST_F(FlowRaceTest, ADistanceLevelEndsAtItsGateOnceItsDistanceIsCovered) {
+    constexpr int kDistanceLevel = 0;  // cover 1.0 km, one way: a final checkpoint at the end
+    RaceEvents events;
+    LoadCareerRace(kDistanceLevel);
+    WaitForStart();
+    ASSERT_TRUE(Race()->theLevel && Race()->theLevel->countDistance);
+    const float target = Race()->theLevel->distanceToCover;
+    ASSERT_FALSE(Race()->theLevel->CheckPoints.empty());
+    engine::Ref<engine::GameObject> endGate = Race()->theLevel->CheckPoints.back();
+    engine::Ref<KX_PlayerHandler> car = Race()->playerCar;
+    const float startZ = car->transform()->position().z;
+    EXPECT_GT(startZ, 50) << "the cut scene drove the car past the start line";
+    EXPECT_NEAR(endGate->transform()->position().z - startZ, target * 1000, 1);
+
+    WaitForEnd(events, 120);
+    ASSERT_EQ(events.deaths.size(), 1u);
+    EXPECT_FALSE(events.deaths[0].failed);
+    EXPECT_GE(car->distance, target - 0.03f) << "ended before the distance was covered";
+}
+
 TEST_F(FlowRaceTest, ACrashShowsTheFailureScreenAndPlayAgainReloadsTheRace) {
     engine::Physics::IgnoreLayerCollision(0, race_test::kTrafficLayer, false);  // this race hits traffic
     RaceEvents events;

@@ -356,7 +356,8 @@ engine::Routine KX_GamePlayHandler::FreezeAndRecordScore(engine::Ref<KX_PlayerHa
     co_await engine::WaitForSecondsRealtime{kFreezeDelayReal};
     engine::Time::SetTimeScale(0);
     const std::string key = BestScoreKey(mode);
-    if (!key.empty()) engine::Prefs::SetInt(key, static_cast<int>(player ? player->score : score));
+    if (!key.empty())
+        engine::Prefs::SetInt(key, engine::Mathf::SaturatingFromDouble(player ? player->score : score));
 }
 
 // ---- each frame ----------------------------------------------------------------------------------------

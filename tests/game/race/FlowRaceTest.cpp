@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/physics/Physics.h"
 #include "engine/sdk/MediationSdk.h"
 #include "engine/sdk/SdkMode.h"
@@ -15,6 +16,7 @@
 #include "game/ads/HybridAdManager.h"
 #include "game/foundation/KX_API.h"
 #include "game/foundation/ScoreCounter.h"
+#include "game/race/CountDownUI.h"
 #include "game/race/FinalResultsUI.h"
 #include "game/race/KX_UIGameOverPanel.h"
 #include "game/race/LevelFailedUI.h"
@@ -143,6 +145,20 @@ TEST_F(FlowRaceTest, ADistanceLevelEndsAtItsGateOnceItsDistanceIsCovered) {
     EXPECT_GE(car->distance, target - 0.03f) << "ended before the distance was covered";
 }
 
+// Every sound a whole race asks for (the countdown, the checkpoints, the shutter, the results) has
+// its clip: a request without one plays nothing.
+TEST_F(FlowRaceTest, EverySoundARaceRequestsHasItsClip) {
+    engine::AudioManager::ClearRequests();
+    RaceEvents events;
+    LoadCareerRace(0);
+    WaitForStart();
+    WaitForEnd(events, 120);
+    RunUntil([] { return false; }, 7);
+    EXPECT_GT(engine::AudioManager::RequestCount(CountDownUI::kSound), 0);
+    for (const engine::SoundRequest& r : engine::AudioManager::requests())
+        EXPECT_TRUE(r.played) << r.request;
+}
+
 TEST_F(FlowRaceTest, ACrashShowsTheFailureScreenAndPlayAgainReloadsTheRace) {
     engine::Physics::IgnoreLayerCollision(0, race_test::kTrafficLayer, false);  // this race hits traffic
     RaceEvents events;
@@ -172,6 +188,27 @@ TEST_F(FlowRaceTest, ACrashShowsTheFailureScreenAndPlayAgainReloadsTheRace) {
         << "the race scene was not reloaded";
     EXPECT_EQ(ActiveScene(), kRaceSceneIndex);
     EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+// Once the race has ended the pause button is gone (its resume would run the stopped results
+// screen again), and a trial drive's timer no longer runs out into the menu over the results.
+TEST_F(FlowRaceTest, AnEndedRaceCanNeitherBePausedNorLeftByItsTimer) {
+    RaceEvents events;
+    double endAt = 0;
+    WinNearMissLevel(events, endAt);
+    EXPECT_FALSE(Shown(Named("RaceCanvas/GameplayUI/Pause"))) << "after an objective ending";
+
+    FreshEngine();
+    UserData::SetTryNow(true);
+    RaceEvents trialEvents;
+    LoadCareerRace(kNearMissLevel);
+    WaitForStart();
+    Root()->timeLeftUI->timeLeft = 1;
+    Race()->playerCar->GameFailed(KX_PlayerHandler::LevelFailedReason::CRASHED);
+    RunUntil([] { return false; }, 3);
+    EXPECT_EQ(ActiveScene(), kRaceSceneIndex) << "the timer ran out into the menu";
+    EXPECT_GT(Root()->timeLeftUI->timeLeft, 0);
+    UserData::SetTryNow(false);
 }
 
 TEST_F(FlowRaceTest, TheTimerRunningOutFailsTheRaceAndHomeGoesToTheMenu) {

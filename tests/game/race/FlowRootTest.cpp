@@ -160,7 +160,8 @@ TEST_F(FlowRootTest, NoFinishCutSceneForARaceThatAlreadyEnded) {
     EXPECT_FALSE(Root()->finishStarted());
     Frames(240);
     EXPECT_EQ(events.deaths.size(), 1u);
-    EXPECT_TRUE(Named("RaceCanvas/GameplayUI/Pause")->activeSelf());
+    EXPECT_TRUE(Root()->gameplayUI->leftButton->interactable) << "no finish locked the controls";
+    EXPECT_FALSE(Named("RaceCanvas/GameplayUI/Pause")->activeSelf()) << "the ended race cannot be paused";
 }
 
 TEST_F(FlowRootTest, AFirstClearWithTheBonusTimeLeftPaysTheLevelsBonusGoldOnce) {

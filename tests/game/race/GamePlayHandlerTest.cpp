@@ -211,6 +211,17 @@ TEST_F(GamePlayHandlerTest, TimeStopsFiveRealSecondsAfterTheEndAndTheScoreIsReco
     EXPECT_EQ(engine::Prefs::GetInt("bestScoreTwoWay", -1), 10);
 }
 
+TEST_F(GamePlayHandlerTest, AScoreBeyondTheIntegerRangeIsRecordedAsTheLargestOne) {
+    engine::Prefs::SetInt("gametype", 1);
+    engine::Prefs::SetInt("SelectedModeIndex", 1);
+    MakeController();
+    MakeCar();
+    car->score = 1e12f;
+    car->GameOver().Forget();
+    Seconds(5.1f, 0.1f);
+    EXPECT_EQ(engine::Prefs::GetInt("bestScoreTwoWay", -1), INT32_MAX);
+}
+
 TEST_F(GamePlayHandlerTest, ModeOutsideTheFourSavesNoScoreButStillFreezes) {
     engine::Prefs::SetInt("gametype", 1);
     MakeController();

@@ -60,7 +60,8 @@ std::shared_ptr<const KX_MolvaneProperties> KX_MolvaneProperties::Instance() {
         auto loaded = engine::Resources::Load<KX_MolvaneProperties>(kResourceName);
         if (!loaded) {
             cache.failed = true;
-            engine::Log::Error("Template settings could not be loaded; the game goes on without them (not tried again)");
+            engine::Log::Error(
+                "Template settings could not be loaded; the game goes on without them (not tried again)");
         } else {
             loaded->trafficCarsLayer = ResolveLayers(loaded->trafficCarsLayerNames, true);
             if (!loaded->explosionEffect.empty() && !loaded->explosionEffect.resolvable())

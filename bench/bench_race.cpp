@@ -6,73 +6,13 @@
 
 #include <chrono>
 
-#include "engine/core/Core.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/vehicle/MobileControls.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/UserData.h"
-#include "game/race/KX_GamePlayHandler.h"
-#include "game/race/KX_PlayerHandler.h"
-#include "game/race/KX_TrafficCar.h"
-#include "game/race/KX_TrafficPooling.h"
-#include "scenes/race/RaceScene.h"
-#include "scenes/race/RoadAndTraffic.h"
+#include "bench/RunningRace.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-// A free-play one-way race, started, gas pressed, the race camera behind the car (traffic is placed
-// around the camera); traffic passes through the car so that the race never ends in a crash while
-// it is measured.
-struct RunningRace {
-    engine::Engine eng;
-    KX_GamePlayHandler* race = nullptr;
-    engine::Transform* camera = nullptr;
-
-    RunningRace() {
-        RegisterRoadAndTraffic();
-        RegisterRaceScene();
-        engine::LayerMask::SetLayerName(8, "TrafficCar");
-        engine::Prefs::SetInt("gametype", 1);
-        engine::Prefs::SetInt("SelectedModeIndex", 0);
-        UserData::SetTutorialComplete(3);
-        GameData::SetSelectedGameMode(GameData::GameMode::CAREER);
-        GameData::SetSelectedPlayerCarIndex(18);  // the fastest car
-        engine::SceneManager::LoadSceneNow(kRaceSceneIndex);
-        engine::Physics::IgnoreLayerCollision(0, 8);
-        // The scene's race camera follows the car; without one, a plain camera rides behind it.
-        if (!engine::Camera::main()) {
-            engine::GameObject* cam = engine::GameObject::Create("Chase Camera");
-            cam->tag = "MainCamera";
-            cam->AddComponent<engine::Camera>();
-            camera = cam->transform();
-        }
-        eng.Step(kFrame);
-        race = KX_GamePlayHandler::Instance();
-        race->SpawnCar().Forget();
-        race->OnGameStart();
-        if (auto* controls = engine::MobileControls::Current(); controls && controls->gasButton)
-            controls->gasButton->Press();
-        for (int i = 0; i < 120; ++i)
-            Step();
-    }
-    ~RunningRace() { engine::Physics::IgnoreLayerCollision(0, 8, false); }
-
-    void Step() {
-        if (camera && race->playerCar)
-            camera->SetPosition(race->playerCar->transform()->position() + engine::Vector3{0, 2.5f, -6});
-        eng.Step(kFrame);
-    }
-    size_t ActiveTraffic() const {
-        size_t n = 0;
-        if (auto* pool = KX_TrafficPooling::Instance())
-            for (auto& c : pool->_trafficCars)
-                n += c && c->gameObject()->activeInHierarchy();
-        return n;
-    }
-};
+using benchrig::kFrame;
+using benchrig::RunningRace;
 
 double PeakMegabytes() {
     rusage usage{};
@@ -103,10 +43,11 @@ BENCHMARK(BM_NearMissProbe)->Unit(benchmark::kMicrosecond);
 
 // Three minutes of game time at 60 frames a second, from the scene load on. Reports how many
 // seconds of race one second of wall time simulates (the scene load included, and on its own in
-// load_ms), the distance driven, the most traffic cars on the road and the process's peak memory.
+// load_ms), the same for the physics library's step alone (sim_per_library), the distance driven, the most
+// traffic cars on the road and the process's peak memory.
 void BM_ThreeMinuteRaceInFullTraffic(benchmark::State& state) {
     constexpr float kRaceSeconds = 180;
-    double simulated = 0, wall = 0, setup = 0, km = 0, traffic = 0;
+    double simulated = 0, wall = 0, setup = 0, km = 0, traffic = 0, library = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         RunningRace r;
@@ -119,11 +60,14 @@ void BM_ThreeMinuteRaceInFullTraffic(benchmark::State& state) {
             if ((static_cast<int>(seconds / kFrame) % 60) == 0) most = std::max(most, r.ActiveTraffic());
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (auto* world = engine::PhysicsWorld::Find()) library += world->librarySeconds();
         simulated += seconds;
         km = r.race->playerCar ? r.race->playerCar->distance : 0;
         traffic = static_cast<double>(most);
     }
     state.counters["sim_per_wall"] = simulated / wall;
+    // What the race would run at if it cost only the physics library's step.
+    state.counters["sim_per_library"] = library > 0 ? simulated / library : 0;
     state.counters["load_ms"] = setup * 1000 / static_cast<double>(state.iterations());
     state.counters["km"] = km;
     state.counters["traffic"] = traffic;

@@ -25,6 +25,8 @@ public:
 
     const std::shared_ptr<engine::AppOpenAd>& appOpenAd() const { return _appOpenAd; }
     bool loadInFlight() const { return loadInFlight_; }
+    // Times out a load that is out for too long.
+    void Update() override;
 
 protected:
     struct Texts {
@@ -36,7 +38,6 @@ protected:
         bool loFailureLine;  // the single-line failure text of the low-priority unit
     };
     AdMobAppOpenAd(AdPriority priority, Texts texts);
-    void Update() override;
 
 private:
     void OnLoaded(std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::AdError> error);

@@ -20,6 +20,8 @@ public:
     void ShowAd() override;
 
     bool loadInFlight() const { return loadInFlight_; }
+    // Times out a load that is out for too long.
+    void Update() override;
 
     // The network's callbacks, shared by every unit of the format.
     void OnAdLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo& info);
@@ -42,7 +44,6 @@ protected:
         bool removeHandlersOnDestroy;  // interstitial and rewarded
     };
     MaxFullscreenAd(AdType type, AdPriority priority, Texts texts);
-    void Update() override;
     void OnDestroy() override;
 
     engine::MediationFullscreen& Network() const;

@@ -1,20 +1,22 @@
 // The wallet and ownership store over the preference store: cash, gold, which cars are owned and
-// the last score of each race mode. Writers only store; the value reaches disk at the next flush.
+// the last score of each race mode. Every change reaches the disk at the end of the frame it was
+// made in, together with the rest of that frame (a spend and the car it bought, in one transaction).
 #pragma once
 
 #include <array>
 #include <functional>
 
 #include "engine/core/Event.h"
+#include "game/foundation/SaveKeys.h"
 
 class KX_API {
 public:
     using onPlayerCoinsChanged = std::function<void()>;
     using onPlayerGoldChanged = std::function<void()>;
 
-    static constexpr const char* kCurrencyKey = "Currency";
-    static constexpr const char* kGoldKey = "Gold";
-    static constexpr const char* kOwnedSuffix = "Owned";
+    static constexpr const char* kCurrencyKey = SaveKeys::kCurrency;
+    static constexpr const char* kGoldKey = SaveKeys::kGold;
+    static constexpr const char* kOwnedSuffix = SaveKeys::kOwnedSuffix;
 
     // Raised after every successful change of the balance, once the new value is stored.
     static inline engine::Event<> OnPlayerCoinsChanged;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
+#include "engine/core/FindCached.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -18,6 +19,7 @@
 #include "game/foundation/KX_API.h"
 #include "game/foundation/KX_CreateAudioSource.h"
 #include "game/foundation/KX_MolvaneProperties.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_UIGameplayPanel.h"
@@ -50,8 +52,7 @@ float NearMissPoints(int combo) {
 }  // namespace
 
 KX_PlayerHandler* KX_PlayerHandler::Instance() {
-    if (!_instance) _instance = engine::FindObjectOfType<KX_PlayerHandler>();
-    return _instance.get();
+    return engine::FindCached(_instance);
 }
 
 bool KX_PlayerHandler::gameStarted() const {
@@ -101,7 +102,7 @@ void KX_PlayerHandler::Awake() {
         rigid->angularDrag = 0.1f;
     }
     if (applyUpgradeCaps) applyUpgradeCaps(*this);
-    totalDriveTime = engine::Prefs::GetFloat("totaldrive", 0);
+    totalDriveTime = engine::Prefs::GetFloat(SaveKeys::kTotalDrive, 0);
 }
 
 void KX_PlayerHandler::OnEnable() {
@@ -386,7 +387,7 @@ engine::Task<> KX_PlayerHandler::GameOver() {
     co_await engine::BindTo(this);
     gameOver = true;
     // The profile shows the drive time; the race end is where it is kept.
-    engine::Prefs::SetFloat("totaldrive", totalDriveTime);
+    engine::Prefs::SetFloat(SaveKeys::kTotalDrive, totalDriveTime);
     if (carController) {
         carController->canControl = false;
         carController->engineRunning = false;
@@ -414,8 +415,9 @@ engine::Task<> KX_PlayerHandler::GameOver() {
 engine::Task<> KX_PlayerHandler::OnGameOver() {
     co_await engine::BindTo(this);
     if (!hasFailed) {
-        engine::Prefs::SetInt("currentXP",
-                              engine::Mathf::SaturatingAdd(engine::Prefs::GetInt("currentXP", 0), 130));
+        engine::Prefs::SetInt(
+            SaveKeys::kExperience,
+            engine::Mathf::SaturatingAdd(engine::Prefs::GetInt(SaveKeys::kExperience, 0), 130));
         if (auto* gph = KX_GamePlayHandler::Instance()) {
             const int index = gph->selectedLevel_index;
             engine::GameAnalytics::LogProgression(engine::ProgressionStatus::Complete, "Highway",
@@ -423,8 +425,8 @@ engine::Task<> KX_PlayerHandler::OnGameOver() {
             // Progress belongs to career levels only: never a trial drive, free play or duel, and
             // the count of cleared levels never goes down.
             if (gph->IsCareerLevelRace() && !gph->theLevel->alreadyCleared) {
-                const int cleared = std::max(engine::Prefs::GetInt("Complete", 0), index + 1);
-                engine::Prefs::SetInt("Complete", cleared);
+                const int cleared = std::max(engine::Prefs::GetInt(SaveKeys::kComplete, 0), index + 1);
+                engine::Prefs::SetInt(SaveKeys::kComplete, cleared);
                 UserData::SetLevelCompleted(true);
                 OnLevelCompleteForTheFirstTime.Invoke();
             }

@@ -213,12 +213,12 @@ TEST_F(FlowRootTest, NextGoesOnToTheNextTutorialRaceOrToTheMenuOnceTheScreenIsCo
         SCOPED_TRACE(::testing::Message() << "tutorial index " << c.tutorial);
         FreshEngine();
         LoadCareerRace(kNearMissLevel, c.tutorial);
-        engine::Ref<GameSceneFacade> first = Root();
+        const int64_t first = RootId();
         engine::Time::SetTimeScale(0);  // as on the results screen
-        auto next = first->NextButton();
+        auto next = Root()->NextButton();
         Frames(12);  // the fade takes 0.6 s of real time
-        EXPECT_TRUE(first) << "nothing loads before the screen is covered";
-        ASSERT_TRUE(RunUntil([&] { return !first; }, 2)) << "the race scene was not unloaded";
+        EXPECT_EQ(RootId(), first) << "nothing loads before the screen is covered";
+        ASSERT_TRUE(RunUntil([&] { return RootId() != first; }, 2));
         EXPECT_EQ(ActiveScene(), c.scene);
     }
 }

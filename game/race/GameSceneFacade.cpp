@@ -224,23 +224,30 @@ void GameSceneFacade::CutSceneManager_OnFinishCutSceneEnd() {
 engine::Task<> GameSceneFacade::FinishPhoto() {
     co_await engine::BindTo(this);
     const auto life = lifeToken();
-    PlayShutterAnim();
     engine::AudioManager::Play(kShutterSound, UserData::SoundVolume(), 1);
+    // The picture is taken first and the white flash shown once it is: taken during the flash, the
+    // photo would be a white page.
+    bool answered = false;
+    ScreenshotToSprite::SpritePtr sprite;
     if (ScreenshotToSprite* camera = screenshotToSprite.get()) {
         try {
-            ScreenshotToSprite::SpritePtr sprite = co_await camera->CaptureScreenshotAsync();
-            if (sprite) {
-                if (gameOverPanel) gameOverPanel->SetCaputureImage(sprite);
-                engine::Log::Info("Screenshot captured and assigned to the Image component!");
-            } else {
-                engine::Log::Error("Failed to capture the screenshot.");
-            }
+            sprite = co_await camera->CaptureScreenshotAsync();
+            answered = true;
         } catch (const std::exception& e) {
             if (!life->alive) throw;  // this root is gone with its scene: nothing more to do
             engine::Log::Error("Error capturing screenshot: {0}", e.what());
         }
     } else {
-        engine::Log::Error("Failed to capture the screenshot.");
+        answered = true;
+    }
+    PlayShutterAnim();
+    if (answered) {
+        if (sprite) {
+            if (gameOverPanel) gameOverPanel->SetCaputureImage(sprite);
+            engine::Log::Info("Screenshot captured and assigned to the Image component!");
+        } else {
+            engine::Log::Error("Failed to capture the screenshot.");
+        }
     }
     if (KX_PlayerHandler* car = Player()) co_await car->GameOver();
 }

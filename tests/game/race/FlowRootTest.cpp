@@ -18,6 +18,7 @@
 #include "game/race/GameplayUI.h"
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/KX_UIGameOverPanel.h"
+#include "game/race/ShutterUI.h"
 #include "game/race/TimeLeftUI.h"
 #include "tests/game/race/FlowTestSupport.h"
 
@@ -111,8 +112,14 @@ TEST_F(FlowRootTest, TheFinalCheckpointPlaysTheFinishThenThePhotoThenEndsTheRace
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FreshEngine();
-        if (c.photoFails)
-            engine::ScreenCapture::SetReader([] { return std::shared_ptr<engine::Texture2D>(); });
+        // The photo shows the finish, not the white of the shutter flash.
+        bool flashInPhoto = false;
+        engine::ScreenCapture::SetReader([&] {
+            ShutterUI* shutter = engine::FindObjectOfType<ShutterUI>();
+            engine::Transform* flash = shutter ? shutter->transform()->Find("Flash") : nullptr;
+            flashInPhoto = flashInPhoto || (flash && flash->gameObject()->activeInHierarchy());
+            return c.photoFails ? nullptr : std::make_shared<engine::Texture2D>(16, 9);
+        });
         StartRace();
         RaceEvents events;
         engine::LogCapture cap;
@@ -129,6 +136,7 @@ TEST_F(FlowRootTest, TheFinalCheckpointPlaysTheFinishThenThePhotoThenEndsTheRace
         ASSERT_EQ(events.deaths.size(), 1u);
         EXPECT_FALSE(events.deaths[0].failed) << "the finish was reached";
         EXPECT_EQ(engine::AudioManager::RequestCount(GameSceneFacade::kShutterSound), shutters + 1);
+        EXPECT_FALSE(flashInPhoto) << "the picture is taken before the flash shows";
         const std::string& photo = Root()->gameOverPanel->caputureImage->sprite;
         if (c.photoFails) {
             EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "Failed to capture the screenshot."));
@@ -152,7 +160,8 @@ TEST_F(FlowRootTest, NoFinishCutSceneForARaceThatAlreadyEnded) {
     EXPECT_FALSE(Root()->finishStarted());
     Frames(240);
     EXPECT_EQ(events.deaths.size(), 1u);
-    EXPECT_TRUE(Named("RaceCanvas/GameplayUI/Pause")->activeSelf());
+    EXPECT_TRUE(Root()->gameplayUI->leftButton->interactable) << "no finish locked the controls";
+    EXPECT_FALSE(Named("RaceCanvas/GameplayUI/Pause")->activeSelf()) << "the ended race cannot be paused";
 }
 
 TEST_F(FlowRootTest, AFirstClearWithTheBonusTimeLeftPaysTheLevelsBonusGoldOnce) {

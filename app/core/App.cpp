@@ -9,6 +9,7 @@
 #include "app/core/AutoPlay.h"
 #include "app/core/ScriptRunner.h"
 #include "engine/core/Core.h"
+#include "game/menus/WallClock.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -58,6 +59,9 @@ int RunHeadless(const Options& o) {
     eo.seed = o.seed.value_or(0);
     eo.headless = true;
     engine::Engine engine(eo);
+    // Waits for the time of day (fuel) follow the simulated frames, so that a headless run never
+    // sleeps: the clock starts at the real time and moves with the engine's real time.
+    WallClock::UseSimulatedClock(WallClock::SystemNowTicks());
     scenes::RegisterAll();
     if (!scenes::LoadFirstScene(o.scene)) return 2;
     if (!o.script.empty()) return RunScriptFile(o);

@@ -19,7 +19,7 @@ int64_t WallClock::SystemNowTicks() {
 
 int64_t WallClock::NowTicks() {
     if (!simulated_) return SystemNowTicks();
-    double seconds = engine::Time::unscaledTime() - simRealAtStart_ + advanced_;
+    double seconds = (follow_ ? engine::Time::unscaledTime() - simRealAtStart_ : 0.0) + advanced_;
     return simStart_ + static_cast<int64_t>(std::llround(seconds * kTicksPerSecond));
 }
 
@@ -27,8 +27,9 @@ void WallClock::UseSystemClock() {
     simulated_ = false;
 }
 
-void WallClock::UseSimulatedClock(int64_t startTicks) {
+void WallClock::UseSimulatedClock(int64_t startTicks, bool followRealTime) {
     simulated_ = true;
+    follow_ = followRealTime;
     simStart_ = startTicks;
     simRealAtStart_ = engine::Time::unscaledTime();
     advanced_ = 0;

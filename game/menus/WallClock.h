@@ -22,9 +22,9 @@ public:
     }
 
     static void UseSystemClock();
-    // From now on the clock reads `startTicks` plus the engine's real time from this call on, plus
-    // whatever Advance adds.
-    static void UseSimulatedClock(int64_t startTicks);
+    // From now on the clock reads `startTicks` plus whatever Advance adds, plus the engine's real
+    // time from this call on unless `followRealTime` is false (then it stands until advanced).
+    static void UseSimulatedClock(int64_t startTicks, bool followRealTime = true);
     static bool simulated() { return simulated_; }
     // Moves a simulated clock on (time spent away); ignored by the system clock.
     static void Advance(double seconds);
@@ -41,4 +41,5 @@ private:
     static inline int64_t simStart_ = 0;
     static inline double simRealAtStart_ = 0;
     static inline double advanced_ = 0;
+    static inline bool follow_ = true;
 };

@@ -130,7 +130,7 @@ LevelSingleButtonUI* MakeLevelButton(int i, Transform* buttons, Transform* paths
     ui->button = button;
 
     ui->selectedGlowImage =
-        Disc("Glow", rt, {kButtonSize + 44, kButtonSize + 44}, Color{1, 0.8f, 0.2f, 0.35f}, "softdisc")
+        Disc("Glow", rt, {kButtonSize + 44, kButtonSize + 44}, Color{1, 0.8f, 0.2f, 0.35f}, "glow")
             ->gameObject();
     ui->levelUnselectedCircle = Disc("Unselected Ring", rt, {kButtonSize, kButtonSize}, kCleared, "circle");
     ui->levelLockedCircle = Disc("Locked Ring", rt, {kButtonSize, kButtonSize}, kLockedGrey, "circle");
@@ -157,6 +157,7 @@ LevelSingleButtonUI* MakeLevelButton(int i, Transform* buttons, Transform* paths
         Vector2 mid{(at.x + next.x) / 2, (at.y + next.y) / 2};
         bool across = std::fabs(next.x - at.x) > 1;
         Vector2 size = across ? Vector2{kCellW, 14} : Vector2{14, kCellH};
+        Fill(Node("Road " + std::to_string(i + 1), paths, kBottomLeft, mid, size), kPathGrey);
         RectTransform* path = Node("Path " + std::to_string(i + 1), paths, kBottomLeft, mid, size);
         Image* base = Fill(path, kPathGrey);
         auto* trail = path->gameObject()->AddComponent<TrailPathUI>();
@@ -207,9 +208,9 @@ void BuildMenuScene(Scene&) {
     Canvas* canvas = Canvas::Create("MenuCanvas", kMenuOrder);
     Transform* c = canvas->transform();
     Fill(Stretch("Backdrop", c), kBackdrop);
-    Fill(Node("Road", c, kBottom, {0, 180}, {2400, 360}), Color{0.08f, 0.1f, 0.16f, 1});
+    Fill(Node("Road", c, kBottom, {0, 110}, {2400, 220}), Color{0.08f, 0.1f, 0.16f, 1});
     for (int i = -6; i <= 6; ++i)
-        Fill(Node("Lane Mark", c, kBottom, {i * 200.0f, 180}, {90, 10}), Color{0.9f, 0.8f, 0.3f, 0.35f});
+        Fill(Node("Lane Mark", c, kBottom, {i * 200.0f, 110}, {90, 10}), Color{0.9f, 0.8f, 0.3f, 0.35f});
     auto* menuCanvas = canvas->gameObject()->AddComponent<MainMenuCanvas>();
 
     // Title screen.
@@ -260,17 +261,20 @@ void BuildMenuScene(Scene&) {
     Fill(Node("Gold Icon", goldRow, kCenter, {-60, 0}, {44, 44}), kAccent)->sprite = "circle";
     map->goldTxt =
         Label("Gold", goldRow, kCenter, {30, 0}, {200, 56}, "0", 44, kAccent, TextAnchor::MiddleLeft);
-    RectTransform* badge = Node("Difficulty", section, kTop, {0, -590}, {300, 64});
+    // The rating: a pill in the rating's colour with the word beside it.
+    RectTransform* badge = Node("Difficulty", section, kTop, {0, -590}, {440, 64});
     auto* difficulty = badge->gameObject()->AddComponent<DifficultyUI>();
-    difficulty->difficultyImage = Fill(badge, difficulty->easyBaseColor);
-    difficulty->currentDifficultyText = Label("Word", badge, kCenter, {0, 0}, {300, 64}, "EASY", 40);
+    RectTransform* pill = Node("Pill", badge, kLeft, {115, 0}, {230, 56});
+    difficulty->difficultyImage = Fill(pill, difficulty->easyBaseColor);
+    difficulty->difficultyText = Write(Stretch("Label", pill), "DIFFICULTY", 30, Color::black());
+    difficulty->currentDifficultyText = Label("Word", badge, kRightMid, {-100, 0}, {200, 64}, "EASY", 44);
     play->startButton = MakeButton("Start Button", section, kBottom, {0, 110}, {440, 140}, "START", kGo, 68);
     // Slides in from the right on a selection, folds out on a background press.
     auto* slide = section->gameObject()->AddComponent<TweenAnimation>();
     slide->property = TweenAnimation::Property::AnchorPosX;
     slide->useFrom = true;
-    slide->fromVector = {300, 0, 0};
-    slide->toVector = {-300, 0, 0};
+    slide->fromFloat = 300;
+    slide->toFloat = -300;
     slide->duration = 0.35f;
     slide->ease = Ease::OutCubic;
     slide->playOnEnable = false;
@@ -292,6 +296,7 @@ void BuildMenuScene(Scene&) {
     Image* can = Fill(Node("Fuel Level", fuelRt, kLeft, {50, 0}, {62, 80}), kStop);
     can->type = Image::Type::Filled;
     can->fillMethod = Image::FillMethod::Vertical;
+    Label("Fuel Label", can->transform(), kCenter, {0, 0}, {80, 40}, "FUEL", 20, Color::white());
     RectTransform* countRt = Node("Fuel Count", fuelRt, kLeft, {150, 14}, {120, 70});
     Text* fuelCount = Write(countRt, "10", 52, Color::white(), TextAnchor::MiddleLeft);
     Label("Fuel Max", fuelRt, kLeft, {235, 14}, {100, 60}, "/ 10", 36, kTextDim, TextAnchor::MiddleLeft);
@@ -329,6 +334,10 @@ void BuildMenuScene(Scene&) {
     Fill(Node("Gold Icon", goldRt, kLeft, {40, 0}, {44, 44}), kAccent)->sprite = "circle";
     topBar->goldText = Label("Gold Amount", goldRt, kLeft, {170, 0}, {220, 70}, "0", 44, Color::white(),
                              TextAnchor::MiddleRight);
+
+    // The wallet and fuel buttons lead nowhere until the shop exists: not pressable, not focused.
+    for (Button* b : {topBar->fuelButton.get(), topBar->cashButton.get(), topBar->goldButton.get()})
+        b->interactable = false;
 
     // ---- popups -------------------------------------------------------------------------------------
     Canvas* popupCanvas = Canvas::Create("MenuPopupCanvas", kMenuPopupOrder);

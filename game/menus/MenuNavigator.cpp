@@ -116,9 +116,15 @@ void MenuNavigator::Focus(engine::Button* b) {
         focusFrame->gameObject()->SetActive(false);
         return;
     }
-    focusFrame->SetParent(b->transform(), false);
-    focusFrame->SetAnchors({0, 0}, {1, 1});
-    focusFrame->SetOffsets({-10, -10}, {10, 10});
+    // A plate a little larger than the button, placed just behind it among its siblings.
+    auto* target = engine::RectTransform::Of(b->gameObject());
+    if (!target || !target->parent()) return;
+    focusFrame->SetParent(target->parent(), false);
+    focusFrame->SetAnchors(target->anchorMin(), target->anchorMax());
+    focusFrame->SetPivot(target->pivot());
+    focusFrame->SetSizeDelta(target->sizeDelta() + engine::Vector2{24, 24});
+    focusFrame->SetAnchoredPosition(target->anchoredPosition());
+    focusFrame->SetSiblingIndex(target->GetSiblingIndex());
     focusFrame->gameObject()->SetActive(true);
 }
 

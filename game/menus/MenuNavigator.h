@@ -22,7 +22,7 @@ public:
     std::vector<engine::Ref<AnimationBase>> popups;           // closed first by Back
     std::vector<engine::Ref<engine::GameObject>> closeables;  // message boxes hidden by Back
     std::vector<engine::Ref<engine::Button>> preferred;       // focused first, in this order
-    engine::Ref<engine::RectTransform> focusFrame;            // put over the focused button
+    engine::Ref<engine::RectTransform> focusFrame;            // put just behind the focused button
 
     void Start() override;
     void Update() override;

@@ -173,20 +173,10 @@ LevelSingleButtonUI* MakeLevelButton(int i, Transform* buttons, Transform* paths
     return ui;
 }
 
-// The frame around the focused button: four bars just outside its edges.
+// The focus frame: a bright plate the navigator puts just behind the focused button.
 RectTransform* MakeFocusFrame(Transform* parent) {
-    RectTransform* frame = Stretch("Focus Frame", parent);
-    const Color c{1, 0.85f, 0.2f, 1};
-    auto bar = [&](const char* name, Vector2 min, Vector2 max, Vector2 offMin, Vector2 offMax) {
-        RectTransform* rt = RectTransform::Create(name, frame);
-        rt->SetAnchors(min, max);
-        rt->SetOffsets(offMin, offMax);
-        Fill(rt, c);
-    };
-    bar("Top", {0, 1}, {1, 1}, {0, -6}, {0, 0});
-    bar("Bottom", {0, 0}, {1, 0}, {0, 0}, {0, 6});
-    bar("Left", {0, 0}, {0, 1}, {0, 0}, {6, 0});
-    bar("Right", {1, 0}, {1, 1}, {-6, 0}, {0, 0});
+    RectTransform* frame = RectTransform::Create("Focus Frame", parent);
+    Fill(frame, Color{1, 0.85f, 0.2f, 1})->sprite = "frame";
     return frame;
 }
 
@@ -344,20 +334,26 @@ void BuildMenuScene(Scene&) {
     Card card = MakeCard("Hard Level Warning", popupCanvas->transform(), {900, 560});
     auto* warning = card.root->gameObject()->AddComponent<WarningUI>();
     card.sweep->color = kCard;
+    warning->targetColor = kCard;
     warning->imageArray = {Ref<Image>(card.sweep)};
+    // The content comes after the sweep: the card's face, the texts, the buttons. Entry 4 is where
+    // the suggested button (upgrade or garage) goes once those screens exist.
+    RectTransform* face = Stretch("Face", card.card);
+    Fill(face, kCard);
     Text* warnTitle = Label("Title", card.card, kTop, {0, -70}, {820, 80}, "THIS LEVEL IS HARD", 58, kStop);
     Text* warnBody = Label("Body", card.card, kTop, {0, -170}, {820, 110},
                            "Your car is slower than this level needs. You can still try it.", 36);
-    warning->suggestionText = Label("Suggestion", card.card, kTop, {0, -255}, {820, 60}, "", 40, kAccent);
+    warning->suggestionText =
+        Label("Suggestion", warnBody->transform(), kBottom, {0, -50}, {820, 60}, "", 40, kAccent);
     warning->yesButton =
         MakeButton("Race Anyway", card.card, kBottom, {-200, 100}, {360, 120}, "RACE ANYWAY", kGo, 44);
+    RectTransform* suggested = Node("Suggested Action", card.card, kBottom, {0, 230}, {360, 80});
     Button* cancel =
         MakeButton("Not Now", card.card, kBottom, {200, 100}, {360, 120}, "NOT NOW", kButton, 44);
     cancel->onClick.AddCall(warning, "Close");
-    warning->gameObjectArray = {
-        Ref<GameObject>(warnTitle->gameObject()), Ref<GameObject>(warnBody->gameObject()),
-        Ref<GameObject>(warning->yesButton->gameObject()), Ref<GameObject>(cancel->gameObject()),
-        Ref<GameObject>(warning->suggestionText->gameObject())};
+    for (Transform* t : {face->transform(), warnTitle->transform(), warnBody->transform(),
+                         warning->yesButton->transform(), suggested->transform(), cancel->transform()})
+        warning->gameObjectArray.emplace_back(t->gameObject());
 
     // Messages (no fuel), hidden again after 3 s.
     GameObject* messages = GameObject::Create("Messages", popupCanvas->transform());

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <chrono>
+
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -104,7 +106,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
     impl_->PreStep(dt);
     impl_->triggerHits.clear();
     Impl::steppingWorld = impl_.get();
+    const auto start = std::chrono::steady_clock::now();
     impl_->world.stepSimulation(dt, 0, dt);
+    librarySeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Impl::steppingWorld = nullptr;
     impl_->PostStep();
     impl_->Callbacks();

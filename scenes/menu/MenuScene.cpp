@@ -69,21 +69,12 @@ T* PanelOn(RectTransform* rt, bool open) {
     return panel;
 }
 
+// The race's objective banner words, so that the map and the race say the same.
 std::string Objective(const LevelRecord& r) {
-    char s[160];
-    const int seconds = static_cast<int>(r.levelTime);
-    if (r.distanceToCover)
-        std::snprintf(s, sizeof s, "Drive %.1f km within %d seconds", *r.distanceToCover, seconds);
-    else if (r.totalnearMisses)
-        std::snprintf(s, sizeof s, "Make %d near misses within %d seconds", *r.totalnearMisses, seconds);
-    else if (r.neededCombo)
-        std::snprintf(s, sizeof s, "Chain a combo of %d near misses within %d seconds", *r.neededCombo,
-                      seconds);
-    else
-        std::snprintf(s, sizeof s, "Reach the finish within %d seconds", seconds);
-    std::string out = s;
-    if (r.isTwoWay) out += " on the two-way road";
-    return out;
+    std::string text = ObjectiveTextOf(r);
+    if (text.empty())
+        text = "REACH THE FINISH IN " + std::to_string(static_cast<int>(r.levelTime)) + " SECONDS";
+    return text;
 }
 
 // Cash a steady run of the level brings in: about 120 km/h for the whole time, and a near miss

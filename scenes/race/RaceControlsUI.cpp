@@ -11,10 +11,14 @@ using namespace engine;
 
 namespace raceui {
 
-Controls BuildControls(Transform* hud, MobileControls* controls) {
-    // ---- driving controls --------------------------------------------------------------------------
-    RectTransform* controlsRoot = Stretch("GameplayUI", hud);
-    controlsRoot->gameObject()->AddComponent<CanvasGroup>();
+RectTransform* BuildControlsRoot(Transform* canvas) {
+    RectTransform* root = Stretch("GameplayUI", canvas);
+    root->gameObject()->AddComponent<CanvasGroup>();
+    root->gameObject()->AddComponent<HideOnRaceEnd>();
+    return root;
+}
+
+Controls BuildControls(RectTransform* controlsRoot, MobileControls* controls) {
     auto* gameplay = controlsRoot->gameObject()->AddComponent<GameplayUI>();
     Button* left = nullptr;
     Button* right = nullptr;

@@ -15,15 +15,19 @@ namespace raceui {
 
 namespace {
 
-// A row of the results card: a caption on the left, a value on the right.
+// A row of the results card: a caption on the left, then the currency mark and the amount.
 Text* Row(const std::string& name, Transform* parent, float y, const std::string& caption,
-          const std::string& value, RectTransform** rowOut = nullptr) {
+          const std::string& mark, Color markColor, RectTransform** rowOut = nullptr) {
     RectTransform* row = Node(name, parent, kTop, {-250, y}, {800, 64});
     Label("Caption", row, kLeft, {220, 0}, {440, 64}, caption, 40, kInk, TextAnchor::MiddleLeft);
-    Text* v = Label("Value", row, kLeft, {640, 0}, {320, 64}, value, 44, kInk, TextAnchor::MiddleRight);
+    Label("Mark", row, kLeft, {497, 0}, {40, 64}, mark, 44, markColor, TextAnchor::MiddleRight);
+    Text* v = Label("Value", row, kLeft, {665, 0}, {270, 64}, "0", 44, kInk, TextAnchor::MiddleLeft);
     if (rowOut) *rowOut = row;
     return v;
 }
+
+constexpr Color kCash{0.1f, 0.55f, 0.2f, 1};
+constexpr Color kGold{0.85f, 0.6f, 0.05f, 1};
 
 }  // namespace
 
@@ -65,7 +69,7 @@ KX_UIGameOverPanel* BuildResults(Transform* popups) {
                            {"WrongLaneCash", "WRONG LANE", &over->totalOppositeDirectionMoney, -380}};
     for (const Money& m : money) {
         RectTransform* row = nullptr;
-        Text* value = Row(m.name, c, m.y, m.caption, "0", &row);
+        Text* value = Row(m.name, c, m.y, m.caption, "$", kCash, &row);
         auto* count = value->gameObject()->AddComponent<ScoreCounter>();
         count->scoreText = value;
         *m.slot = count;
@@ -91,12 +95,14 @@ KX_UIGameOverPanel* BuildResults(Transform* popups) {
     over->boardUI = board->gameObject();
     entries.push_back(board->gameObject());
     RectTransform* cashRow = nullptr;
-    over->totalMoney = Row("TotalCash", c, -640, "CASH", "0", &cashRow);
+    over->totalMoney = Row("TotalCash", c, -640, "CASH", "$", kCash, &cashRow);
     entries.push_back(cashRow->gameObject());
     RectTransform* goldRow = nullptr;
-    over->gold_txt = Row("BonusGold", c, -705, "BONUS GOLD", "0", &goldRow);
+    over->gold_txt = Row("BonusGold", c, -705, "BONUS GOLD", "G", kGold, &goldRow);
     entries.push_back(goldRow->gameObject());
-    RectTransform* buttons = Node("Buttons", c, kBottom, {-160, 90}, {1100, 120});
+    // Play again, next and home in one row that stays centred whichever of them is hidden.
+    RectTransform* buttons = Node("Buttons", c, kBottom, {0, 90}, {1300, 120});
+    buttons->gameObject()->AddComponent<HorizontalLayoutGroup>()->spacing = 40;
     results->playAgainButton = MakeButton("PlayAgain", buttons, kCenter, {-370, 0}, {340, 110}, "PLAY AGAIN");
     results->nextButton = MakeButton("Next", buttons, kCenter, {0, 0}, {340, 110}, "NEXT", kGo);
     over->homeButton = MakeButton("Home", buttons, kCenter, {370, 0}, {340, 110}, "HOME", kPanel);
@@ -105,7 +111,7 @@ KX_UIGameOverPanel* BuildResults(Transform* popups) {
     over->playNext = results->nextButton->gameObject();
     entries.push_back(buttons->gameObject());
     over->reward_btn2X =
-        MakeButton("DoubleCash", c, kBottomRight, {-230, 90}, {380, 110}, "2X CASH (AD)", kAccent, 38);
+        MakeButton("DoubleCash", c, kTop, {450, -672}, {380, 110}, "2X CASH (AD)", kAccent, 38);
     over->reward_btn2X->onClick.AddCall(over, "ShowDoubleReward");
     entries.push_back(over->reward_btn2X->gameObject());
     RectTransform* dummy = Node("Dummy", c, kCenter, {0, 0}, {1, 1});
@@ -115,13 +121,13 @@ KX_UIGameOverPanel* BuildResults(Transform* popups) {
     over->finalResultUI = results;
 
     // The failure popup: the reason first (crash or time-out; the default for any other), then buttons.
-    Card failCard = MakeCard("LevelFailedUI", popups, {1100, 700});
+    Card failCard = MakeCard("LevelFailedUI", popups, {1000, 520});
     auto* failed = failCard.root->gameObject()->AddComponent<LevelFailedUI>();
     failed->imageArray = {failCard.sweep};
     auto reason = [&](const char* name, const char* title, const char* line) {
-        RectTransform* rt = Node(name, failCard.card, kTop, {0, -170}, {1000, 260});
-        Label("Title", rt, kTop, {0, -60}, {1000, 110}, title, 84, kStop);
-        Label("Line", rt, kTop, {0, -180}, {1000, 70}, line, 40, kInk);
+        RectTransform* rt = Node(name, failCard.card, kTop, {0, -150}, {900, 240});
+        Label("Title", rt, kTop, {0, -60}, {900, 110}, title, 84, kStop);
+        Label("Line", rt, kTop, {0, -180}, {900, 70}, line, 40, kInk);
         return rt->gameObject();
     };
     GameObject* lost = reason("LostReason", "RACE OVER", "The race is lost.");
@@ -129,7 +135,7 @@ KX_UIGameOverPanel* BuildResults(Transform* popups) {
     failed->timeOutReasonUI = reason("TimeOutReason", "TIME IS UP", "The clock ran out before the finish.");
     failed->crashedReasonUI->SetActive(false);
     failed->timeOutReasonUI->SetActive(false);
-    RectTransform* failButtons = Node("Buttons", failCard.card, kBottom, {0, 110}, {900, 120});
+    RectTransform* failButtons = Node("Buttons", failCard.card, kBottom, {0, 100}, {900, 120});
     failed->restartButton =
         MakeButton("Restart", failButtons, kCenter, {-220, 0}, {400, 110}, "PLAY AGAIN", kGo);
     failed->homeButton = MakeButton("Home", failButtons, kCenter, {220, 0}, {400, 110}, "HOME", kPanel);

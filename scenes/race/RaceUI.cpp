@@ -29,8 +29,9 @@ void BuildRaceUI(Scene& scene) {
     if (!race) Log::Error("BuildRaceUI: the scene has no race controller; the screens have no race to show");
 
     Canvas* hudCanvas = Canvas::Create("RaceCanvas", kHudOrder);
-    const Hud hud = BuildHud(hudCanvas->transform(), race);
-    const Controls driving = BuildControls(hudCanvas->transform(), controls);
+    RectTransform* controlsRoot = BuildControlsRoot(hudCanvas->transform());
+    const Hud hud = BuildHud(hudCanvas->transform(), controlsRoot, race);
+    const Controls driving = BuildControls(controlsRoot, controls);
     const Cinema cinema = BuildCinema();
 
     Canvas* popupCanvas = Canvas::Create("PopupCanvas", kPopupOrder);

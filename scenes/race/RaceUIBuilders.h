@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Core.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class MobileButton;
@@ -21,20 +22,24 @@ class TimeLeftUI;
 
 namespace raceui {
 
-// The HUD panel and its readouts, the race timer, the objective banner and the overtake counter.
+// The HUD panel and its readouts, the race timer and the overtake counter under `hud` (the driving
+// controls' object, whose group hides them during the intro and after the race), and the
+// objective banner on the canvas.
 struct Hud {
     KX_UIGameplayPanel* panel;
     TimeLeftUI* timer;
 };
-Hud BuildHud(engine::Transform* canvas, KX_GamePlayHandler* race);
+Hud BuildHud(engine::Transform* canvas, engine::Transform* hud, KX_GamePlayHandler* race);
 
-// The driving controls: steering, brake, pause, horn and the holders of the gauges.
+// The driving controls on `root` (made by BuildControlsRoot): steering, brake, pause, horn and the
+// holders of the gauges. The group hides when the race ends.
+engine::RectTransform* BuildControlsRoot(engine::Transform* canvas);
 struct Controls {
     GameplayUI* gameplay;
     engine::MobileButton* left;
     engine::MobileButton* right;
 };
-Controls BuildControls(engine::Transform* canvas, engine::MobileControls* controls);
+Controls BuildControls(engine::RectTransform* root, engine::MobileControls* controls);
 
 // The cinema canvas: letter box, countdown and shutter flash.
 struct Cinema {

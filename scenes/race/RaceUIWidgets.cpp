@@ -1,6 +1,7 @@
 #include "scenes/race/RaceUIWidgets.h"
 
 #include "engine/vehicle/MobileButton.h"
+#include "game/race/KX_PlayerHandler.h"
 #include "game/race/PedalUI.h"
 
 using namespace engine;
@@ -87,6 +88,45 @@ Card MakeCard(const std::string& name, Transform* canvas, Vector2 size) {
     sweep->type = Image::Type::Filled;
     sweep->fillMethod = Image::FillMethod::Horizontal;
     return {root, card, sweep};
+}
+
+void HideOnRaceEnd::OnEnable() {
+    token_ = KX_PlayerHandler::OnPlayerDied.Add(
+        this, [this](KX_PlayerHandler*, KX_PlayerHandler::Scores, KX_PlayerHandler::LevelFailedReason) {
+            if (auto* group = GetComponent<CanvasGroup>()) {
+                group->alpha = 0;
+                group->blocksRaycasts = false;
+                group->interactable = false;
+            }
+        });
+}
+
+void HideOnRaceEnd::OnDisable() {
+    KX_PlayerHandler::OnPlayerDied.Remove(token_);
+    token_ = {};
+}
+
+namespace {
+
+class ShownWhileWritten : public Behaviour {
+public:
+    Ref<Text> text;
+    Ref<GameObject> target;
+    void LateUpdate() override {
+        if (!target) return;
+        const bool written = text && !text->text.empty();
+        if (target->activeSelf() != written) target->SetActive(written);
+    }
+};
+
+}  // namespace
+
+void ShowWhileWritten(GameObject* target, Text* text) {
+    // The watcher sits on the readout's parent, which stays active while the caption comes and goes.
+    auto* watch = text->transform()->parent()->gameObject()->AddComponent<ShownWhileWritten>();
+    watch->text = text;
+    watch->target = target;
+    target->SetActive(false);
 }
 
 }  // namespace raceui

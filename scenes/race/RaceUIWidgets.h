@@ -65,4 +65,19 @@ struct Card {
 };
 Card MakeCard(const std::string& name, engine::Transform* canvas, Vector2 size);
 
+// Fades its object's canvas group out (and lets touches through) when the player car's race ends,
+// so the end-of-race screens have the race to themselves.
+class HideOnRaceEnd : public engine::Behaviour {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::EventToken token_{};
+};
+
+// Shows `target` exactly while `text` holds something (a caption for a readout that only some
+// races write).
+void ShowWhileWritten(engine::GameObject* target, engine::Text* text);
+
 }  // namespace raceui

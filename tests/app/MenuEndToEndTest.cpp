@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "engine/core/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/UI.h"
-#include "engine/vehicle/MobileControls.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
 #include "game/menus/LevelButtonsUI.h"
@@ -75,12 +75,12 @@ protected:
         EXPECT_TRUE(Until([] { return Scene() == 1 && KX_PlayerHandler::Instance(); }, 20))
             << "the race loads";
         engine::Physics::IgnoreLayerCollision(0, engine::LayerMask::NameToLayer("TrafficCar"));
-        Until([&] { return over; }, 200,
-              [&] {
-                  auto* mc = engine::MobileControls::Current();
-                  if (mc && mc->gasButton) mc->gasButton->pressed = drive;
-                  if (mc && mc->brakeButton) mc->brakeButton->pressed = !drive;
-              });
+        // The gas is automatic; a player who loses holds the brake and the handbrake all the way.
+        engine::Input::SetButton("Brake", !drive);
+        engine::Input::SetButton("Handbrake", !drive);
+        Until([&] { return over; }, 200);
+        engine::Input::SetButton("Brake", false);
+        engine::Input::SetButton("Handbrake", false);
         KX_PlayerHandler::OnPlayerDied.Remove(t);
         EXPECT_TRUE(over);
         return won;

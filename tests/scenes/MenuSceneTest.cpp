@@ -116,7 +116,7 @@ TEST_F(MenuSceneTest, ALevelShowsItsObjectiveRewardsAndWhetherItsBonusWasPaid) {
     engine::Prefs::SetInt("CareerLevel_01", 1);  // the race paid level 1's bonus gold
     LoadMenu();
     OpenMap();
-    EXPECT_EQ(map->objectiveStatement->text, "Make 6 near misses within 90 seconds");
+    EXPECT_EQ(map->objectiveStatement->text, "MAKE 6 NEAR MISSES IN 90 SECONDS");
     EXPECT_EQ(GameData::ObjectiveText(), map->objectiveStatement->text);
     EXPECT_EQ(map->goldTxt->text, "5");
     Tap(buttons->levelSingleButtonUIs[0]->button.get());

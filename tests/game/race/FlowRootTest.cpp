@@ -204,12 +204,12 @@ TEST_F(FlowRootTest, NextGoesOnToTheNextTutorialRaceOrToTheMenuOnceTheScreenIsCo
         SCOPED_TRACE(::testing::Message() << "tutorial index " << c.tutorial);
         FreshEngine();
         LoadCareerRace(kNearMissLevel, c.tutorial);
-        GameSceneFacade* first = Root();
+        const int64_t first = RootId();
         engine::Time::SetTimeScale(0);  // as on the results screen
-        auto next = first->NextButton();
+        auto next = Root()->NextButton();
         Frames(12);  // the fade takes 0.6 s of real time
-        EXPECT_EQ(Root(), first) << "nothing loads before the screen is covered";
-        ASSERT_TRUE(RunUntil([&] { return Root() != first; }, 2));
+        EXPECT_EQ(RootId(), first) << "nothing loads before the screen is covered";
+        ASSERT_TRUE(RunUntil([&] { return RootId() != first; }, 2));
         EXPECT_EQ(ActiveScene(), c.scene);
     }
 }

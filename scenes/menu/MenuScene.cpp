@@ -239,9 +239,8 @@ void BuildMenuScene(Scene&) {
     map->cashTxt = Label("Cash", section, kTop, {0, -380}, {480, 60}, "0", 48, kGo);
     map->bonusStatement = Label("Bonus", section, kTop, {0, -450}, {480, 60}, "", 32);
     RectTransform* goldRow = Node("Gold Row", section, kTop, {0, -510}, {480, 56});
-    Fill(Node("Gold Icon", goldRow, kCenter, {-60, 0}, {44, 44}), kAccent)->sprite = "circle";
-    map->goldTxt =
-        Label("Gold", goldRow, kCenter, {30, 0}, {200, 56}, "0", 44, kAccent, TextAnchor::MiddleLeft);
+    Fill(Node("Gold Icon", goldRow, kCenter, {-50, 0}, {44, 44}), kAccent)->sprite = "circle";
+    map->goldTxt = Label("Gold", goldRow, kCenter, {30, 0}, {100, 56}, "0", 44, kAccent);
     // The rating: a pill in the rating's colour with the word beside it.
     RectTransform* badge = Node("Difficulty", section, kTop, {0, -590}, {440, 64});
     auto* difficulty = badge->gameObject()->AddComponent<DifficultyUI>();
@@ -277,7 +276,7 @@ void BuildMenuScene(Scene&) {
     Image* can = Fill(Node("Fuel Level", fuelRt, kLeft, {50, 0}, {62, 80}), kStop);
     can->type = Image::Type::Filled;
     can->fillMethod = Image::FillMethod::Vertical;
-    Label("Fuel Label", can->transform(), kCenter, {0, 0}, {80, 40}, "FUEL", 20, Color::white());
+    Label("Fuel Label", can->transform(), kCenter, {0, 0}, {80, 40}, "FUEL", 22, Color::white());
     RectTransform* countRt = Node("Fuel Count", fuelRt, kLeft, {150, 14}, {120, 70});
     Text* fuelCount = Write(countRt, "10", 52, Color::white(), TextAnchor::MiddleLeft);
     Label("Fuel Max", fuelRt, kLeft, {235, 14}, {100, 60}, "/ 10", 36, kTextDim, TextAnchor::MiddleLeft);

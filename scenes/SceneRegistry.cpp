@@ -9,6 +9,7 @@
 #include "scenes/menu/MenuScene.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceScene.h"
+#include "scenes/race/RaceScreenPreviews.h"
 #include "scenes/race/RoadAndTraffic.h"
 
 namespace scenes {
@@ -32,6 +33,7 @@ void RegisterAll() {
     RegisterRaceScene();
     RegisterBootScene();
     RegisterMenuScene();
+    RegisterRaceScreenPreviews();
 }
 
 bool LoadFirstScene(const std::string& scene) {

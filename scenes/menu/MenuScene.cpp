@@ -123,6 +123,10 @@ LevelSingleButtonUI* MakeLevelButton(int i, Transform* buttons, Transform* paths
     ui->selectedGlowImage =
         Disc("Glow", rt, {kButtonSize + 44, kButtonSize + 44}, Color{1, 0.8f, 0.2f, 0.35f}, "glow")
             ->gameObject();
+    Image* shine =
+        Fill(Node("Shine", rt, kCenter, {0, 0}, {kButtonSize + 16, kButtonSize + 16}), Color{1, 1, 1, 0.5f});
+    shine->sprite = "ring";
+    ui->shinyEffectScript = shine->gameObject();
     ui->levelUnselectedCircle = Disc("Unselected Ring", rt, {kButtonSize, kButtonSize}, kCleared, "circle");
     ui->levelLockedCircle = Disc("Locked Ring", rt, {kButtonSize, kButtonSize}, kLockedGrey, "circle");
     ui->levelSelectedCircle =
@@ -138,10 +142,6 @@ LevelSingleButtonUI* MakeLevelButton(int i, Transform* buttons, Transform* paths
         ->sprite = "ring";
     ui->checkMarkImage = Fill(Node("Check", rt, kTopRight, {-8, -8}, {40, 40}), Color::white());
     ui->checkMarkImage->sprite = "check";
-    Image* shine =
-        Fill(Node("Shine", rt, kCenter, {0, 0}, {kButtonSize + 16, kButtonSize + 16}), Color{1, 1, 1, 0.5f});
-    shine->sprite = "ring";
-    ui->shinyEffectScript = shine->gameObject();
 
     if (i + 1 < count) {
         Vector2 next = CellCentre(i + 1);
@@ -269,7 +269,10 @@ void BuildMenuScene(Scene&) {
     barRt->SetAnchoredPosition({0, 0});
     auto* topBar = PanelOn<TopBarUI>(barRt, true);
     Fill(barRt, Color{0.03f, 0.04f, 0.08f, 0.85f});
-    topBar->backButton = MakeButton("Back Button", barRt, kLeft, {110, 0}, {170, 84}, "< BACK", kButton, 40);
+    // The back button has a slot of its own: it comes and goes without moving the rest of the bar.
+    RectTransform* backSlot = Node("Back Slot", barRt, kLeft, {110, 0}, {170, 84});
+    topBar->backButton =
+        MakeButton("Back Button", backSlot, kCenter, {0, 0}, {170, 84}, "< BACK", kButton, 40);
     // Fuel: the can fills with the stock, the count beside it, the countdown below.
     RectTransform* fuelRt = Node("Fuel", barRt, kCenter, {-40, 0}, {520, 110});
     Fill(Node("Fuel Can", fuelRt, kLeft, {50, 0}, {62, 80}), Color{0.25f, 0.1f, 0.1f, 1});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/UI.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/SaveKeys.h"
@@ -249,6 +250,43 @@ TEST_F(MenuSceneTest, ArrowsMoveTheFocusAndEnterPresses) {
     Seconds(0.6f);
     EXPECT_FALSE(map->active);
     EXPECT_TRUE(root->mainMenuUI->active);
+}
+
+// Every screen of the menu at the canvas size and at 1280x720: no text off screen or off its panel,
+// none overlapping another or hidden under a widget.
+TEST_F(MenuSceneTest, EveryScreenIsLaidOutCleanlyAtBothSizes) {
+    engine::Prefs::SetInt(SaveKeys::kComplete, 3);
+    engine::Prefs::SetInt(SaveKeys::kCurrentFuel, 0);
+    engine::Prefs::SetString(SaveKeys::kLastRefillTime, WallClock::Encode(kNow));
+    LoadMenu();
+    auto check = [&](const char* screen) {
+        for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+            engine::Screen::SetResolution(w, h);
+            Frames(1);
+            auto issues = engine::CheckLayout();
+            // What a popup covers is meant to be hidden.
+            std::erase_if(issues, [](const engine::LayoutIssue& i) {
+                return i.kind == engine::LayoutIssue::Kind::Covered &&
+                       i.message.find("is under MenuPopupCanvas/") != std::string::npos;
+            });
+            EXPECT_TRUE(issues.empty()) << screen << " " << w << "x" << h << ":\n"
+                                        << engine::DescribeLayoutIssues(issues);
+        }
+        engine::Screen::SetResolution(1920, 1080);
+    };
+    Seconds(1);
+    check("title");
+    OpenMap();
+    Seconds(1);
+    check("level map");
+    Tap(play->startButton.get());  // no fuel: the message
+    Seconds(0.5f);
+    check("no fuel");
+    Seconds(4);
+    engine::Prefs::SetInt(SaveKeys::kCurrentFuel, 5);
+    root->OnWarningUIOpenRequest.Invoke();
+    Seconds(1);
+    check("hard-level warning");
 }
 
 }  // namespace

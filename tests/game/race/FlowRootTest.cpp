@@ -18,6 +18,7 @@
 #include "game/race/GameplayUI.h"
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/KX_UIGameOverPanel.h"
+#include "game/race/StartBoostUI.h"
 #include "game/race/TimeLeftUI.h"
 #include "tests/game/race/FlowTestSupport.h"
 
@@ -204,17 +205,17 @@ TEST_F(FlowRootTest, NextGoesOnToTheNextTutorialRaceOrToTheMenuOnceTheScreenIsCo
         SCOPED_TRACE(::testing::Message() << "tutorial index " << c.tutorial);
         FreshEngine();
         LoadCareerRace(kNearMissLevel, c.tutorial);
-        GameSceneFacade* first = Root();
+        const int64_t first = Root()->GetInstanceID();
         engine::Time::SetTimeScale(0);  // as on the results screen
-        auto next = first->NextButton();
+        auto next = Root()->NextButton();
         Frames(12);  // the fade takes 0.6 s of real time
-        EXPECT_EQ(Root(), first) << "nothing loads before the screen is covered";
-        ASSERT_TRUE(RunUntil([&] { return Root() != first; }, 2));
+        EXPECT_EQ(Root()->GetInstanceID(), first) << "nothing loads before the screen is covered";
+        ASSERT_TRUE(RunUntil([&] { return !Root() || Root()->GetInstanceID() != first; }, 2));
         EXPECT_EQ(ActiveScene(), c.scene);
     }
 }
 
-TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveOfTheSpawn) {
+TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveAndThenForTheStartPedal) {
     GameData::SetSelectedGameMode(GameData::GameMode::PVP);
     const int countDowns = CountDowns();
     LoadCareerRace(kNearMissLevel);
@@ -223,8 +224,15 @@ TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveOfTheSpawn) {
     RunUntil([&] { return false; }, 6);
     EXPECT_EQ(CountDowns(), countDowns) << "the car is still hidden behind the intro drive";
     EXPECT_FALSE(car->gameObject()->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return CountDowns() > countDowns; }, 4));
+    // After the intro drive the start pedal is offered; its first click starts the countdown.
+    ASSERT_TRUE(RunUntil([&] { return Root()->startBoostUI->gameObject()->activeInHierarchy(); }, 4));
     EXPECT_TRUE(car->gameObject()->activeSelf());
+    Frames(30);
+    EXPECT_EQ(CountDowns(), countDowns);
+    Click(Root()->startBoostUI->raceButton->gameObject());
+    EXPECT_EQ(CountDowns(), countDowns + 1);
+    Click(Root()->startBoostUI->raceButton->gameObject());
+    EXPECT_EQ(CountDowns(), countDowns + 1) << "only the first click starts it";
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 4));
     EXPECT_TRUE(car->carController->canControl);
     EXPECT_EQ(ControlsAlpha(), 0) << "a duel shows the controls three seconds after the start";

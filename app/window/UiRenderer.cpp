@@ -169,22 +169,17 @@ void main() {
         return;
     }
     if (kind == 15) {
-        // Cracked glass: spokes and broken rings around an impact point right of the middle.
-        vec2 q = (vUV - vec2(0.6, 0.56)) * vec2(max(vShape.y, 1.0) / max(vShape.z, 1.0), 1.0);
+        // Cracked glass: spokes and two broken rings around the middle of the picture.
+        vec2 q = (vUV - 0.5) * vec2(max(vShape.y, 1.0) / max(vShape.z, 1.0), 1.0);
         float r = length(q);
         float ang = atan(q.y, q.x);
-        float f = fract(ang * 2.0690 + 0.12 * sin(r * 11.0) + 0.05 * sin(ang * 7.0));
-        float spoke = 1.0 - smoothstep(0.002, 0.006, min(f, 1.0 - f) * 0.4833 * r);
-        spoke *= 1.0 - smoothstep(0.25, 1.1, r);
-        float rings = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            float R = 0.07 + 0.11 * float(i) + 0.04 * float(i * i);
-            float arc = step(0.35, fract(ang * 0.4775 + R * 3.0));
-            rings = max(rings, arc * (1.0 - smoothstep(0.002, 0.005, abs(r - R - 0.008 * sin(ang * 9.0)))));
-        }
-        float spot = exp(-r * r * 900.0);
-        float a = clamp(max(max(spoke, rings * 0.8), spot) + 0.04, 0.0, 1.0);
-        oColor = vec4(vColor.rgb, vColor.a * a * 0.9);
+        float f = fract(ang * 2.0690 + 0.12 * sin(r * 11.0));
+        float spoke = (1.0 - smoothstep(0.002, 0.006, min(f, 1.0 - f) * 0.4833 * r)) * (1.0 - smoothstep(0.2, 0.5, r));
+        float wobble = 0.008 * sin(ang * 9.0);
+        float ring1 = step(0.35, fract(ang * 0.4775 + 0.2)) * (1.0 - smoothstep(0.002, 0.005, abs(r - 0.08 - wobble)));
+        float ring2 = step(0.35, fract(ang * 0.4775 + 0.7)) * (1.0 - smoothstep(0.002, 0.005, abs(r - 0.22 - wobble)));
+        float a = max(max(spoke, 0.8 * max(ring1, ring2)), exp(-r * r * 900.0)) + 0.04 * (1.0 - smoothstep(0.3, 0.5, r));
+        oColor = vec4(vColor.rgb, vColor.a * clamp(a, 0.0, 1.0) * 0.9);
         return;
     }
     vec2 hs = max(vShape.yz * 0.5, vec2(0.5));

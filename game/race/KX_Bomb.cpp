@@ -41,7 +41,8 @@ void KX_Bomb::FixedUpdate() {
         const float target = signalTimer < 0.5f ? 0.1f : 0.0f;
         bombLight->intensity += (target - bombLight->intensity) * engine::Mathf::Clamp01(step * 50);
     }
-    if (signalTimer >= 1) {
+    // A cycle is whole steps long: the float sum of its steps may fall a hair short of 1.
+    if (signalTimer >= 1 - 1e-4f) {
         signalTimer = 0;
         ++beeps;
         if (bombTimerAudioSource) bombTimerAudioSource->Play();

@@ -203,7 +203,9 @@ void BuildHitFeedback(Scene& scene, GameSceneFacade* root) {
 
     RectTransform* glass = Stretch("BrokenGlass", feedback);
     auto* glassUI = glass->gameObject()->AddComponent<BrokenGlassUI>();
-    glassUI->glassImage = Picture(Stretch("Glass", glass), "glass", Color::white());
+    // The cracks spread from a point right of the middle, over about half of the screen.
+    glassUI->glassImage =
+        Picture(Node("Glass", glass, kCenter, {180, 60}, {1300, 1100}), "glass", Color::white());
     if (KX_UIGameplayPanel* hud = FindInScene<KX_UIGameplayPanel>(scene))
         glassUI->screenShakeEffect = RectTransform::Of(hud->gameObject());
     if (root) root->brokenGlassUI = glassUI;

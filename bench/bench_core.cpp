@@ -24,6 +24,26 @@ void BM_FrameWith1000Behaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith1000Behaviours)->Unit(benchmark::kMicrosecond);
 
+// Most behaviours of a scene only react to events: 900 of these 1,000 have no per-frame callback.
+struct Listener : Behaviour {
+    int heard = 0;
+};
+
+void BM_FrameWith1000BehavioursMostlyIdle(benchmark::State& state) {
+    Engine eng;
+    for (int i = 0; i < 1000; ++i) {
+        auto* go = GameObject::Create("behaviour");
+        if (i % 10 == 0)
+            go->AddComponent<Spinner>();
+        else
+            go->AddComponent<Listener>();
+    }
+    eng.Step(1.0f / 60);
+    for (auto _ : state)
+        eng.Step(1.0f / 60);
+}
+BENCHMARK(BM_FrameWith1000BehavioursMostlyIdle)->Unit(benchmark::kMicrosecond);
+
 struct Sink : Behaviour {
     int n = 0;
     void On(int v) { n += v; }

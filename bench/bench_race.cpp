@@ -8,9 +8,11 @@
 
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/foundation/GameData.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
@@ -35,8 +37,8 @@ struct RunningRace {
         RegisterRoadAndTraffic();
         RegisterRaceScene();
         engine::LayerMask::SetLayerName(8, "TrafficCar");
-        engine::Prefs::SetInt("gametype", 1);
-        engine::Prefs::SetInt("SelectedModeIndex", 0);
+        engine::Prefs::SetInt(SaveKeys::kGameType, 1);
+        engine::Prefs::SetInt(SaveKeys::kSelectedModeIndex, 0);
         UserData::SetTutorialComplete(3);
         GameData::SetSelectedGameMode(GameData::GameMode::CAREER);
         GameData::SetSelectedPlayerCarIndex(18);  // the fastest car
@@ -103,10 +105,11 @@ BENCHMARK(BM_NearMissProbe)->Unit(benchmark::kMicrosecond);
 
 // Three minutes of game time at 60 frames a second, from the scene load on. Reports how many
 // seconds of race one second of wall time simulates (the scene load included, and on its own in
-// load_ms), the distance driven, the most traffic cars on the road and the process's peak memory.
+// load_ms), the same for the physics library's step alone (sim_per_library), the distance driven, the most
+// traffic cars on the road and the process's peak memory.
 void BM_ThreeMinuteRaceInFullTraffic(benchmark::State& state) {
     constexpr float kRaceSeconds = 180;
-    double simulated = 0, wall = 0, setup = 0, km = 0, traffic = 0;
+    double simulated = 0, wall = 0, setup = 0, km = 0, traffic = 0, library = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         RunningRace r;
@@ -119,11 +122,14 @@ void BM_ThreeMinuteRaceInFullTraffic(benchmark::State& state) {
             if ((static_cast<int>(seconds / kFrame) % 60) == 0) most = std::max(most, r.ActiveTraffic());
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (auto* world = engine::PhysicsWorld::Find()) library += world->librarySeconds();
         simulated += seconds;
         km = r.race->playerCar ? r.race->playerCar->distance : 0;
         traffic = static_cast<double>(most);
     }
     state.counters["sim_per_wall"] = simulated / wall;
+    // What the race would run at if it cost only the physics library's step.
+    state.counters["sim_per_library"] = library > 0 ? simulated / library : 0;
     state.counters["load_ms"] = setup * 1000 / static_cast<double>(state.iterations());
     state.counters["km"] = km;
     state.counters["traffic"] = traffic;

@@ -1,8 +1,10 @@
 #include "scenes/MenuStandIn.h"
 
-#include <algorithm>
-
 #include "engine/core/Core.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/SaveKeys.h"
+#include "game/race/KX_GamePlayHandler.h"
+#include "scenes/race/RaceLevels.h"
 
 namespace scenes {
 
@@ -10,15 +12,15 @@ namespace {
 
 constexpr int kMenuScene = 0;
 constexpr int kLoadingScene = 2;
-constexpr int kLastCareerLevel = 44;
 
 class NextRaceStarter : public engine::Behaviour {
 public:
     void Start() override {
         engine::Time::SetTimeScale(1);
-        int next = std::clamp(engine::Prefs::GetInt("Complete"), 0, kLastCareerLevel);
-        engine::Prefs::SetInt("SelectedLVL", next);
-        engine::Prefs::SetInt("gametype", 0);
+        engine::Prefs::SetInt(SaveKeys::kSelectedLevel,
+                              KX_GamePlayHandler::NextCareerLevel(CareerLevelCount()));
+        GameData::SetObjectiveText(SelectedLevelObjectiveText());  // as the level map hands it over
+        engine::Prefs::SetInt(SaveKeys::kGameType, 0);
         engine::Prefs::Save();
         engine::SceneManager::LoadScene(kLoadingScene);
     }

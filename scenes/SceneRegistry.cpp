@@ -6,26 +6,11 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Core.h"
 
-#if __has_include("scenes/LoadingScene.h")
-#include "scenes/LoadingScene.h"
-#define LW_HAS_LOADING 1
-#endif
-#if __has_include("scenes/BootScene.h")
 #include "scenes/BootScene.h"
-#define LW_HAS_BOOT 1
-#endif
-#if __has_include("scenes/race/RaceScene.h")
-#include "scenes/race/RaceScene.h"
-#define LW_HAS_RACE 1
-#endif
-#if __has_include("scenes/race/RoadAndTraffic.h")
-#include "scenes/race/RoadAndTraffic.h"
-#define LW_HAS_ROAD 1
-#endif
-#if __has_include("scenes/prefabs/PlayerCars.h")
+#include "scenes/LoadingScene.h"
 #include "scenes/prefabs/PlayerCars.h"
-#define LW_HAS_CARS 1
-#endif
+#include "scenes/race/RaceScene.h"
+#include "scenes/race/RoadAndTraffic.h"
 
 namespace scenes {
 
@@ -42,21 +27,11 @@ void RegisterAll() {
     static bool done = false;
     if (done) return;
     done = true;
-#ifdef LW_HAS_ROAD
     RegisterRoadAndTraffic();  // names the race layers before the template settings first load
-#endif
-#ifdef LW_HAS_CARS
     RegisterPlayerCarPrefabs();
-#endif
-#ifdef LW_HAS_LOADING
     RegisterLoadingScene();
-#endif
-#ifdef LW_HAS_RACE
     RegisterRaceScene();
-#endif
-#ifdef LW_HAS_BOOT
     RegisterBootScene();
-#endif
     RegisterMenuStandIn();
 }
 

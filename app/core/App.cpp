@@ -1,17 +1,56 @@
 #include "app/core/App.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/core/AutoPlay.h"
+#include "app/core/RunLog.h"
 #include "app/core/ScriptRunner.h"
 #include "engine/core/Core.h"
+#include "game/foundation/KX_PlayerCars.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
+
+namespace {
+
+// The saves folder must be a folder that exists or can be made.
+bool PrepareDataDir(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(dir, ec)) {
+        if (fs::is_directory(dir, ec)) return true;
+        error = "the data folder " + dir + " is a file, not a folder (give --data-dir a folder)";
+        return false;
+    }
+    if (fs::create_directories(dir, ec) || fs::is_directory(dir)) return true;
+    error = "the data folder " + dir + " cannot be made: " + ec.message();
+    return false;
+}
+
+// A report path that cannot even be opened is refused before the run starts.
+bool CanOpenReport(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the report " + path + " is a folder";
+        return false;
+    }
+    bool existed = std::filesystem::exists(path, ec);
+    std::ofstream out(path, std::ios::app);
+    if (!out) {
+        error = "the report cannot be written to " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    out.close();
+    if (!existed) std::filesystem::remove(path, ec);
+    return true;
+}
+
+}  // namespace
 
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/laneweaver";
@@ -19,60 +58,121 @@ std::string DefaultDataDir() {
     return ".laneweaver";
 }
 
+engine::EngineOptions MakeEngineOptions(const Options& o, bool headless) {
+    engine::EngineOptions eo;
+    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    eo.seed = o.seed.value_or(0);
+    eo.headless = headless;
+    return eo;
+}
+
 bool WriteReport(const Options& o, const nlohmann::json& report) {
+    // Texts from outside (script lines, file names, saved keys) may hold bytes that are not UTF-8;
+    // they are written as U+FFFD.
+    const std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (o.report.empty()) {
-        std::puts(report.dump(2).c_str());
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            RunLog::Notice("the report could not be written to the standard output: {0}",
+                           std::strerror(errno));
+            return false;
+        }
         return true;
     }
-    std::ofstream out(o.report);
-    out << report.dump(2) << "\n";
+    errno = 0;
+    std::ofstream out(o.report, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
     if (!out) {
-        std::fprintf(stderr, "laneweaver: could not write the report to %s\n", o.report.c_str());
+        RunLog::Notice("the report could not be written to {0}{1}", o.report,
+                       errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;
 }
 
-int RunScriptFile(const Options& o) {
-    std::vector<std::string> lines;
-    if (!ReadLines(o.script, lines)) {
-        std::fprintf(stderr, "laneweaver: cannot read the script %s\n", o.script.c_str());
-        return 2;
+bool HasUsableCar() {
+    auto list = KX_PlayerCars::Instance();
+    if (!list) return false;
+    for (const auto& car : list->cars)
+        if (car.playerCar.resolvable()) return true;
+    return false;
+}
+
+bool LoadScript(const Options& o, std::vector<std::string>& lines) {
+    std::string error;
+    if (ReadLines(o.script, lines, error)) return true;
+    RunLog::Notice("cannot read the script {0}: {1}", o.script, error);
+    return false;
+}
+
+bool StartScript(const Options& o, ScriptRunner& runner, int& exitCode) {
+    if (!runner.Run(true)) {
+        engine::Engine::Current().Shutdown();
+        exitCode = FinishScript(o, runner.result());
+        return false;
     }
-    ScriptResult r = RunScript(lines);
-    r.report["script"] = o.script;
-    r.report["ok"] = r.ok;
-    if (!r.ok) r.report["error"] = r.error;
-    engine::Engine::Current().Shutdown();
-    WriteReport(o, r.report);
+    if (!scenes::LoadFirstScene(o.scene)) {
+        exitCode = 2;
+        return false;
+    }
+    return true;
+}
+
+int FinishScript(const Options& o, const ScriptResult& r) {
+    nlohmann::json report = r.report;
+    report["script"] = o.script;
+    report["ok"] = r.ok;
+    if (!r.ok) report["error"] = r.error;
+    const bool written = WriteReport(o, report);
     if (!r.ok) {
-        std::fprintf(stderr, "laneweaver: %s %s\n", o.script.c_str(), r.error.c_str());
+        RunLog::Notice("{0} {1}", o.script, r.error);
         return 2;
     }
+    if (!written) return 2;
+    RunLog::Notice("the script {0} ran to its end{1}", o.script,
+                   o.report.empty() ? std::string() : " (report in " + o.report + ")");
     return 0;
 }
 
 int RunHeadless(const Options& o) {
-    engine::EngineOptions eo;
-    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    eo.seed = o.seed.value_or(0);
-    eo.headless = true;
-    engine::Engine engine(eo);
+    std::vector<std::string> script;
+    if (!o.script.empty() && !LoadScript(o, script)) return 2;
+    engine::Engine engine(MakeEngineOptions(o, true));
     scenes::RegisterAll();
+    if (!o.script.empty()) {
+        ScriptRunner runner(script);
+        int rc = 0;
+        if (!StartScript(o, runner, rc)) return rc;
+        runner.Run();
+        engine.Shutdown();
+        return FinishScript(o, runner.result());
+    }
     if (!scenes::LoadFirstScene(o.scene)) return 2;
-    if (!o.script.empty()) return RunScriptFile(o);
     if (o.autoplay) {
+        if (!HasUsableCar()) {
+            RunLog::Notice(
+                "the car list has no car that can be raced ({0}); the bot cannot play",
+                KX_PlayerCars::Instance() ? "no entry names a known car" : "it is missing or broken");
+            engine.Shutdown();
+            return 2;
+        }
         nlohmann::json report = AutoPlay(o);
         engine.Shutdown();
-        if (!WriteReport(o, report)) return 1;
-        return report.value("stalled", false) ? 1 : 0;
+        const bool written = WriteReport(o, report);
+        const bool stalled = report.value("stalled", false);
+        RunLog::Notice("{0} of {1} races run, {2} won, cash {3}{4}{5}", report.value("racesRun", 0), o.races,
+                       report.value("racesWon", 0), report["wallet"].value("cash", 0),
+                       stalled ? "; the bot stalled" : "",
+                       o.report.empty() ? std::string() : " (report in " + o.report + ")");
+        if (!written) return 2;
+        return stalled ? 1 : 0;
     }
     int frames = o.frames > 0 ? o.frames : 600;
     for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i)
         engine.Step(1.0f / 60.0f);
     engine.Shutdown();
-    std::printf("Ran %d frames headless; active scene: %s\n", engine::Time::frameCount(),
-                engine::SceneManager::GetActiveScene().name().c_str());
+    RunLog::Notice("ran {0} frames headless; active scene: {1}", engine::Time::frameCount(),
+                   engine::SceneManager::GetActiveScene().name());
     return 0;
 }
 
@@ -92,14 +192,26 @@ int Main(int argc, char** argv, const WindowRunner& runWindowed) {
         std::printf("laneweaver %s\n", engine::Application::version().c_str());
         return 0;
     }
+    RunLog log(o.verbose);
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    std::string error;
+    if (!PrepareDataDir(o.dataDir, error) || (!o.report.empty() && !CanOpenReport(o.report, error))) {
+        RunLog::WriteNotice(error);
+        return 2;
+    }
+    log.OpenFile((std::filesystem::path(o.dataDir) / RunLog::kFileName).string());
     if (!o.assetsDir.empty()) engine::Resources::SetRoot(o.assetsDir);
     if (!o.headless) {
         if (!runWindowed) {
-            std::puts("This build has no window; running headless.");
+            RunLog::Notice("this build has no window; running headless");
         } else {
             int rc = runWindowed(o);
-            if (rc == 0 || !o.screenshot.empty()) return rc;
-            std::puts("No window could be opened; running headless.");
+            if (rc != kNoWindow) return rc;
+            if (!o.screenshot.empty()) {
+                RunLog::Notice("no window could be opened, so there is no screenshot");
+                return 1;
+            }
+            RunLog::Notice("no window could be opened; running headless");
         }
     }
     return RunHeadless(o);

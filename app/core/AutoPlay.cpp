@@ -7,12 +7,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/MobileControls.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/race/FinalResultsUI.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
 #include "game/race/KX_TrafficCar.h"
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/LevelFailedUI.h"
+#include "scenes/race/RaceLevels.h"
 #include "scenes/race/RoadPrefabs.h"
 
 namespace app {
@@ -88,7 +90,7 @@ nlohmann::json AutoPlay(const Options& o) {
                                 {"success", car && !car->hasFailed},
                                 {"cash", static_cast<long long>(sums[0]) + sums[1] + sums[2] + sums[3]},
                                 {"sums", {sums[0], sums[1], sums[2], sums[3]}},
-                                {"level", engine::Prefs::GetInt("SelectedLVL")},
+                                {"level", engine::Prefs::GetInt(SaveKeys::kSelectedLevel)},
                                 {"career", gp && gp->isCareer},
                                 {"gameSeconds", engine::Time::timeSinceLevelLoad()}};
             if (car) {
@@ -105,6 +107,7 @@ nlohmann::json AutoPlay(const Options& o) {
             overAt = engine::Time::unscaledTime();
         });
 
+    const int careerLevels = CareerLevelCount();
     // Ten minutes of game a race at the most, then the run counts as stalled.
     long long frameBudget = static_cast<long long>(o.races) * 60LL * 60 * 10;
     long long frames = 0;
@@ -122,8 +125,8 @@ nlohmann::json AutoPlay(const Options& o) {
             // The end screen is up: on to the next race, the next level once one is cleared.
             auto* results_ = engine::FindObjectOfType<FinalResultsUI>();
             auto* failed = engine::FindObjectOfType<LevelFailedUI>();
-            int next = std::min(engine::Prefs::GetInt("Complete"), 44);
-            engine::Prefs::SetInt("SelectedLVL", next);
+            engine::Prefs::SetInt(SaveKeys::kSelectedLevel,
+                                  KX_GamePlayHandler::NextCareerLevel(careerLevels));
             bool tapped = (results_ && Tap(results_->playAgainButton.get())) ||
                           (failed && Tap(failed->restartButton.get()));
             if (!tapped && engine::Time::unscaledTime() - overAt > 30.0) {
@@ -142,20 +145,21 @@ nlohmann::json AutoPlay(const Options& o) {
     int finished = 0;
     for (auto& r : results)
         finished += r.value("success", false) ? 1 : 0;
-    return {
-        {"racesRequested", o.races},
-        {"racesRun", static_cast<int>(results.size())},
-        {"racesWon", finished},
-        {"results", results},
-        {"wallet", {{"cash", engine::Prefs::GetInt("Currency")}, {"gold", engine::Prefs::GetInt("Gold")}}},
-        {"clearedLevels", engine::Prefs::GetInt("Complete")},
-        {"experience", engine::Prefs::GetInt("currentXP")},
-        {"framesSimulated", engine::Time::frameCount()},
-        {"gameSeconds", engine::Time::time()},
-        {"wallSeconds", wall},
-        {"seed", o.seed.value_or(0)},
-        {"stalled", stalled},
-        {"fallbackReloads", fallbacks}};
+    return {{"racesRequested", o.races},
+            {"racesRun", static_cast<int>(results.size())},
+            {"racesWon", finished},
+            {"results", results},
+            {"wallet",
+             {{"cash", engine::Prefs::GetInt(SaveKeys::kCurrency)},
+              {"gold", engine::Prefs::GetInt(SaveKeys::kGold)}}},
+            {"clearedLevels", engine::Prefs::GetInt(SaveKeys::kComplete)},
+            {"experience", engine::Prefs::GetInt(SaveKeys::kExperience)},
+            {"framesSimulated", engine::Time::frameCount()},
+            {"gameSeconds", engine::Time::time()},
+            {"wallSeconds", wall},
+            {"seed", o.seed.value_or(0)},
+            {"stalled", stalled},
+            {"fallbackReloads", fallbacks}};
 }
 
 }  // namespace app

@@ -29,7 +29,9 @@ std::string UsageText() {
            "  --autoplay          (headless) let a bot play\n"
            "  --races N           with --autoplay: how many races (default 1)\n"
            "  --report FILE       write a JSON report of the run to FILE\n"
-           "  --script FILE       (headless) run an acceptance script\n";
+           "  --script FILE       run an acceptance script (headless or in the window; see the README)\n"
+           "  --verbose           show the game's info lines on stderr (they always go to\n"
+           "                      laneweaver.log in the data folder)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -64,6 +66,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--data-dir") {

@@ -13,6 +13,8 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool fullscreen = false;
+    // Info lines of the game on stderr too (they always go to the log file).
+    bool verbose = false;
     std::string dataDir;
     std::string assetsDir;
     std::optional<uint64_t> seed;

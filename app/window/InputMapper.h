@@ -24,6 +24,11 @@ enum class PadButton {
     DpadDown
 };
 
+// The window's keys and pad buttons from SDL's key codes and controller buttons; false for the
+// ones the game does not use.
+bool KeyFromSdl(int keycode, Key& out);
+bool PadButtonFromSdl(int button, PadButton& out);
+
 class InputMapper {
 public:
     void SetKey(Key key, bool down);

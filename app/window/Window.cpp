@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/App.h"
+#include "app/core/RunLog.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/DemoScene.h"
 #include "app/window/Font.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Core.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/sdk/SdkMode.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "scenes/SceneRegistry.h"
@@ -111,107 +113,6 @@ std::shared_ptr<engine::Texture2D> ReadBackBuffer(int w, int h) {
     return tex;
 }
 
-bool MapKey(SDL_Keycode k, Key& out) {
-    switch (k) {
-        case SDLK_LEFT:
-            out = Key::Left;
-            return true;
-        case SDLK_RIGHT:
-            out = Key::Right;
-            return true;
-        case SDLK_UP:
-            out = Key::Up;
-            return true;
-        case SDLK_DOWN:
-            out = Key::Down;
-            return true;
-        case SDLK_a:
-            out = Key::A;
-            return true;
-        case SDLK_d:
-            out = Key::D;
-            return true;
-        case SDLK_w:
-            out = Key::W;
-            return true;
-        case SDLK_s:
-            out = Key::S;
-            return true;
-        case SDLK_SPACE:
-            out = Key::Space;
-            return true;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            out = Key::Shift;
-            return true;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-            out = Key::Ctrl;
-            return true;
-        case SDLK_f:
-            out = Key::F;
-            return true;
-        case SDLK_h:
-            out = Key::H;
-            return true;
-        case SDLK_c:
-            out = Key::C;
-            return true;
-        case SDLK_ESCAPE:
-            out = Key::Escape;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            out = Key::Enter;
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool MapPad(Uint8 b, PadButton& out) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A:
-            out = PadButton::A;
-            return true;
-        case SDL_CONTROLLER_BUTTON_B:
-            out = PadButton::B;
-            return true;
-        case SDL_CONTROLLER_BUTTON_X:
-            out = PadButton::X;
-            return true;
-        case SDL_CONTROLLER_BUTTON_Y:
-            out = PadButton::Y;
-            return true;
-        case SDL_CONTROLLER_BUTTON_START:
-            out = PadButton::Start;
-            return true;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            out = PadButton::Back;
-            return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            out = PadButton::LeftShoulder;
-            return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            out = PadButton::RightShoulder;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            out = PadButton::DpadLeft;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            out = PadButton::DpadRight;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            out = PadButton::DpadUp;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            out = PadButton::DpadDown;
-            return true;
-        default:
-            return false;
-    }
-}
-
 class WindowRun {
 public:
     explicit WindowRun(const app::WindowOptions& o) : o_(o) {}
@@ -223,7 +124,7 @@ public:
             engine::Log::Error("The window needs an engine to run");
             return 1;
         }
-        if (!Open()) return 1;
+        if (!Open()) return app::kNoWindow;
         engine::Application::SetHeadless(false);
         if (const char* t = std::getenv("LANEWEAVER_WINDOW_TIMING"); t && *t && std::string(t) != "0")
             painter_.timing = true;
@@ -234,57 +135,55 @@ public:
         if (o_.audio && audio_.Open()) audio_.Prepare();
 
         const bool shotMode = !o_.screenshot.empty();
+        const bool scripted = static_cast<bool>(o_.script);
         // A screenshot shows the world at full size.
-        painter_.adaptive = !shotMode;
+        painter_.adaptive = !shotMode && !scripted;
         const int frameLimit = shotMode ? (o_.frames > 0 ? o_.frames : 120) : o_.frames;
         const double start = Now();
         double last = start;
-        int frames = 0;
-        double slowest = 0;
-        std::vector<double> frameTimes;
         bool ok = true;
-        while (!engine::Application::quitRequested() && !closed_) {
-            PollEvents();
-            if (closed_) break;
+        if (scripted) {
+            // The script steps the game on a fixed 1/60 s, one window frame at a time.
+            app::ScriptHost host;
+            host.step = [this](float dt) { return Frame(dt, Now() - lastFrame_); };
+            host.screenshot = [this](const std::string& path, std::string& error) {
+                if (!Frame(1.0f / 60.0f, Now() - lastFrame_, path)) {
+                    error = closed_ ? "the window was closed"
+                                    : "the screenshot " + path + " could not be written";
+                    return false;
+                }
+                return true;
+            };
+            o_.script(host);
+        }
+        while (!scripted && !engine::Application::quitRequested() && !closed_) {
             const double now = Now();
             const double realDt = now - last;
             last = now;
-            const double stepStart = Now();
-            eng->Step(shotMode ? 1.0f / 60.0f : static_cast<float>(realDt));
-            stepSeconds += Now() - stepStart;
-            audio_.Update();
-            ++frames;
-            // The first frame pays for start-up (shaders, sounds); it is left out of the figures.
-            if (frames > 1) {
-                slowest = std::max(slowest, realDt);
-                frameTimes.push_back(realDt);
-                painter_.AdaptScale(realDt);
-            } else {
-                stepSeconds = 0;
-                painter_.sceneSeconds = painter_.uiSeconds = 0;
+            const bool lastFrame = frameLimit > 0 && frames_ + 1 >= frameLimit;
+            const std::string shot = shotMode && lastFrame ? o_.screenshot : std::string();
+            if (!Frame(shotMode ? 1.0f / 60.0f : static_cast<float>(realDt), realDt, shot)) {
+                if (closed_) break;
+                ok = false;  // the screenshot could not be written
             }
-            if (frameLimit > 0 && frames >= frameLimit) {
-                if (shotMode) ok = WriteShot();
-                SDL_GL_SwapWindow(window_);
-                break;
-            }
-            SDL_GL_SwapWindow(window_);
+            if (lastFrame) break;
             if (!shotMode) Pace(now);
         }
+        if (shotMode && frames_ < frameLimit) ok = false;
         const double seconds = Now() - start;
         double total = 0;
-        for (double t : frameTimes)
+        for (double t : frameTimes_)
             total += t;
-        std::vector<double> sorted = frameTimes;
+        std::vector<double> sorted = frameTimes_;
         std::sort(sorted.begin(), sorted.end());
         const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-        const double mean = frameTimes.empty() ? 0 : total / static_cast<double>(frameTimes.size());
+        const double mean = frameTimes_.empty() ? 0 : total / static_cast<double>(frameTimes_.size());
         engine::Log::Info(
             "Window: {0} frames in {1} s; after the first: {2} ms a frame on average, median {3} ms, slowest "
             "{4} ms",
-            frames, Round(seconds), Round(mean * 1000), Round(median * 1000), Round(slowest * 1000));
-        if (painter_.timing && frames > 1) {
-            const double k = 1000.0 / (frames - 1);
+            frames_, Round(seconds), Round(mean * 1000), Round(median * 1000), Round(slowest_ * 1000));
+        if (painter_.timing && frames_ > 1) {
+            const double k = 1000.0 / (frames_ - 1);
             engine::Log::Info(
                 "Window timing per frame: engine step {0} ms (of it scene {1} ms, UI {2} ms), {3} meshes "
                 "drawn, {4} culled, {5} lights, {6} particles, world drawn at {7}x{8}",
@@ -301,6 +200,32 @@ public:
     }
 
 private:
+    // One frame: the window's events, an engine step of `dt`, the sound, and the picture shown. With
+    // a path the picture is written there first (false when it cannot be). False too when the
+    // window was closed (nothing is stepped then).
+    bool Frame(float dt, double realDt, const std::string& shotPath = {}) {
+        PollEvents();
+        if (closed_) return false;
+        lastFrame_ = Now();
+        const double stepStart = Now();
+        engine::Engine::Current().Step(dt);
+        stepSeconds += Now() - stepStart;
+        audio_.Update();
+        ++frames_;
+        // The first frame pays for start-up (shaders, sounds); it is left out of the figures.
+        if (frames_ > 1) {
+            slowest_ = std::max(slowest_, realDt);
+            frameTimes_.push_back(realDt);
+            painter_.AdaptScale(realDt);
+        } else {
+            stepSeconds = 0;
+            painter_.sceneSeconds = painter_.uiSeconds = 0;
+        }
+        const bool shotOk = shotPath.empty() || WriteShot(shotPath);
+        SDL_GL_SwapWindow(window_);
+        return shotOk;
+    }
+
     static double Now() {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -335,8 +260,9 @@ private:
         SDL_GL_MakeCurrent(window_, context_);
         if (SDL_GL_SetSwapInterval(o_.vsync ? 1 : 0) != 0 && o_.vsync)
             engine::Log::Info("Vertical sync is not available; frames are paced by the clock");
-        engine::Log::Info("Window: {0} on {1}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        app::RunLog::Notice("window drawn with {0} on {1}",
+                            reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             OpenPad(i);
         UpdateSize();
@@ -384,7 +310,6 @@ private:
     }
 
     void PollEvents() {
-        auto& events = engine::EventSystem::Get();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -392,115 +317,133 @@ private:
                     closed_ = true;
                     break;
                 case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            UpdateSize();
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            input_.Clear();
-                            engine::Application::SetFocus(false);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            engine::Application::SetFocus(true);
-                            break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            engine::Application::SetPaused(true);
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                            if (engine::Application::isPaused()) engine::Application::SetPaused(false);
-                            UpdateSize();
-                            break;
-                        default:
-                            break;
-                    }
+                    OnWindowEvent(e.window);
                     break;
                 case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    const bool down = e.type == SDL_KEYDOWN;
-                    if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-                    Key k;
-                    if (MapKey(e.key.keysym.sym, k)) input_.SetKey(k, down);
+                case SDL_KEYUP:
+                    OnKey(e.key);
                     break;
-                }
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    engine::Input::SetMousePosition(
-                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                    if (mouseDown_)
-                        events.PointerMove(
-                            ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
+                    OnMouseMotion(e.motion);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP: {
-                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                    const engine::Vector2 p =
-                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    engine::Input::SetMousePosition(p);
-                    const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                                       : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                             : 2;
-                    engine::Input::SetMouseButton(button, down);
-                    if (button == 0) {
-                        if (down && !mouseDown_) events.PointerDown(p, 0);
-                        if (!down && mouseDown_) events.PointerUp(p, 0);
-                        mouseDown_ = down;
-                    }
+                case SDL_MOUSEBUTTONUP:
+                    OnMouseButton(e.button);
                     break;
-                }
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    const engine::Vector2 p{e.tfinger.x * painter_.width,
-                                            (1 - e.tfinger.y) * painter_.height};
-                    const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-                    if (id < 0) break;
-                    if (e.type == SDL_FINGERDOWN) events.PointerDown(p, id);
-                    if (e.type == SDL_FINGERMOTION) events.PointerMove(p, id);
-                    if (e.type == SDL_FINGERUP) {
-                        events.PointerUp(p, id);
-                        ReleaseFinger(e.tfinger.fingerId);
-                    }
+                case SDL_FINGERUP:
+                    OnFinger(e.tfinger);
                     break;
-                }
                 case SDL_CONTROLLERDEVICEADDED:
                     OpenPad(e.cdevice.which);
                     break;
                 case SDL_CONTROLLERDEVICEREMOVED:
-                    for (auto it = pads_.begin(); it != pads_.end(); ++it)
-                        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-                            SDL_GameControllerClose(*it);
-                            pads_.erase(it);
-                            input_.Clear();
-                            break;
-                        }
+                    OnPadRemoved(e.cdevice);
                     break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP: {
                     PadButton b;
-                    if (MapPad(e.cbutton.button, b))
+                    if (PadButtonFromSdl(e.cbutton.button, b))
                         input_.SetPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
                     break;
                 }
-                case SDL_CONTROLLERAXISMOTION: {
-                    const float v = e.caxis.value / 32767.0f;
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                        input_.SetPadStickX(std::clamp(v, -1.0f, 1.0f));
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
-                        leftTrigger_ = std::clamp(v, 0.0f, 1.0f);
-                        input_.SetPadTriggers(leftTrigger_, rightTrigger_);
-                    }
-                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-                        rightTrigger_ = std::clamp(v, 0.0f, 1.0f);
-                        input_.SetPadTriggers(leftTrigger_, rightTrigger_);
-                    }
+                case SDL_CONTROLLERAXISMOTION:
+                    OnPadAxis(e.caxis);
                     break;
-                }
                 default:
                     break;
             }
         }
         input_.Apply();
+    }
+
+    void OnWindowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                UpdateSize();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input_.Clear();
+                engine::Application::SetFocus(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                engine::Application::SetFocus(true);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                engine::Application::SetPaused(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (engine::Application::isPaused()) engine::Application::SetPaused(false);
+                UpdateSize();
+                break;
+            default:
+                break;
+        }
+    }
+
+    void OnKey(const SDL_KeyboardEvent& k) {
+        const bool down = k.type == SDL_KEYDOWN;
+        if (down && !k.repeat && k.keysym.sym == SDLK_F11) ToggleFullscreen();
+        Key key;
+        if (KeyFromSdl(k.keysym.sym, key)) input_.SetKey(key, down);
+    }
+
+    void OnMouseMotion(const SDL_MouseMotionEvent& m) {
+        if (m.which == SDL_TOUCH_MOUSEID) return;
+        const engine::Vector2 p = ToScreen(static_cast<float>(m.x), static_cast<float>(m.y));
+        engine::Input::SetMousePosition(p);
+        if (mouseDown_) engine::EventSystem::Get().PointerMove(p, 0);
+    }
+
+    void OnMouseButton(const SDL_MouseButtonEvent& m) {
+        if (m.which == SDL_TOUCH_MOUSEID) return;
+        const bool down = m.type == SDL_MOUSEBUTTONDOWN;
+        const engine::Vector2 p = ToScreen(static_cast<float>(m.x), static_cast<float>(m.y));
+        engine::Input::SetMousePosition(p);
+        const int button = m.button == SDL_BUTTON_LEFT ? 0 : m.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        engine::Input::SetMouseButton(button, down);
+        if (button != 0) return;
+        auto& events = engine::EventSystem::Get();
+        if (down && !mouseDown_) events.PointerDown(p, 0);
+        if (!down && mouseDown_) events.PointerUp(p, 0);
+        mouseDown_ = down;
+    }
+
+    void OnFinger(const SDL_TouchFingerEvent& f) {
+        const engine::Vector2 p{f.x * painter_.width, (1 - f.y) * painter_.height};
+        const int id = FingerId(f.fingerId, f.type == SDL_FINGERDOWN);
+        if (id < 0) return;
+        auto& events = engine::EventSystem::Get();
+        if (f.type == SDL_FINGERDOWN) events.PointerDown(p, id);
+        if (f.type == SDL_FINGERMOTION) events.PointerMove(p, id);
+        if (f.type == SDL_FINGERUP) {
+            events.PointerUp(p, id);
+            ReleaseFinger(f.fingerId);
+        }
+    }
+
+    void OnPadRemoved(const SDL_ControllerDeviceEvent& d) {
+        for (auto it = pads_.begin(); it != pads_.end(); ++it)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == d.which) {
+                SDL_GameControllerClose(*it);
+                pads_.erase(it);
+                input_.Clear();
+                return;
+            }
+    }
+
+    void OnPadAxis(const SDL_ControllerAxisEvent& a) {
+        const float v = a.value / 32767.0f;
+        if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.SetPadStickX(std::clamp(v, -1.0f, 1.0f));
+        if (a.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+            leftTrigger_ = std::clamp(v, 0.0f, 1.0f);
+            input_.SetPadTriggers(leftTrigger_, rightTrigger_);
+        }
+        if (a.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            rightTrigger_ = std::clamp(v, 0.0f, 1.0f);
+            input_.SetPadTriggers(leftTrigger_, rightTrigger_);
+        }
     }
 
     // Pointer ids for touches: 1 and up, reused once a finger lifts.
@@ -535,13 +478,13 @@ private:
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 
-    bool WriteShot() {
+    bool WriteShot(const std::string& path) {
         auto tex = ReadBackBuffer(painter_.width, painter_.height);
-        if (!tex || !WritePng(*tex, o_.screenshot)) {
-            engine::Log::Error("The screenshot {0} could not be made", o_.screenshot);
+        if (!tex || !WritePng(*tex, path)) {
+            engine::Log::Error("The screenshot {0} could not be made", path);
             return false;
         }
-        engine::Log::Info("Screenshot written to {0}", o_.screenshot);
+        app::RunLog::Notice("screenshot written to {0}", path);
         return true;
     }
 
@@ -554,6 +497,10 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float leftTrigger_ = 0, rightTrigger_ = 0;
     double stepSeconds = 0;
+    int frames_ = 0;
+    double slowest_ = 0;
+    double lastFrame_ = 0;
+    std::vector<double> frameTimes_;
     std::vector<SDL_GameController*> pads_;
     std::vector<SDL_FingerID> fingers_;
     InputMapper input_;
@@ -573,13 +520,32 @@ int RunWindow(const WindowOptions& options) {
 }
 
 int RunWindowed(const Options& o) {
-    engine::EngineOptions eo;
-    eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    eo.seed = o.seed.value_or(0);
-    eo.headless = false;
-    engine::Engine engine(eo);
+    std::vector<std::string> script;
+    if (!o.script.empty() && !LoadScript(o, script)) return 2;
+    engine::Engine engine(MakeEngineOptions(o, false));
     engine::Screen::SetResolution(std::max(o.width, 64), std::max(o.height, 64));
     scenes::RegisterAll();
+    WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    w.screenshot = o.script.empty() ? o.screenshot : std::string();
+    w.frames = o.frames;
+    if (!o.script.empty()) {
+        // A script gets the same scripted service stand-ins as headless, so it runs alike in both.
+        engine::SdkMode::ForceLocal(false);
+        ScriptRunner runner(script);
+        int rc = 0;
+        if (!StartScript(o, runner, rc)) return rc;
+        w.script = [&runner](const ScriptHost& host) {
+            runner.SetHost(host);
+            runner.Run();
+        };
+        rc = RunWindow(w);
+        engine::SdkMode::ForceLocal(std::nullopt);
+        if (rc == kNoWindow) return rc;
+        return FinishScript(o, runner.result());
+    }
     const char* demo = std::getenv("LANEWEAVER_DEMO");
     if ((demo && *demo && std::string(demo) != "0") ||
         engine::SceneManager::sceneCountInBuildSettings() == 0) {
@@ -588,12 +554,6 @@ int RunWindowed(const Options& o) {
     } else {
         if (!scenes::LoadFirstScene(o.scene)) return 2;
     }
-    WindowOptions w;
-    w.width = o.width;
-    w.height = o.height;
-    w.fullscreen = o.fullscreen;
-    w.screenshot = o.screenshot;
-    w.frames = o.frames;
     return RunWindow(w);
 }
 

@@ -21,9 +21,11 @@
 // is waited for after each phase, so frames get a little slower while it is on).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/core/CommandLine.h"
+#include "app/core/ScriptRunner.h"
 
 namespace app {
 
@@ -39,16 +41,22 @@ struct WindowOptions {
     int frames = -1;
     bool audio = true;
     std::string title = "Laneweaver";
+    // With a script, the window runs it instead of its own loop: the script steps the game (one
+    // window frame on a fixed 1/60 s per frame it asks for) and takes screenshots through `host`.
+    std::function<void(const ScriptHost& host)> script;
 };
 
 // Runs the current engine (made, its scenes registered and the first scene loaded by the caller)
 // until it quits, the window closes or the frames are done. Calls Engine::Shutdown at the end.
-// Returns 0, or 1 when no window or no OpenGL ES 3 context could be made (logged).
+// Returns 0, 1 when a screenshot could not be written, or kNoWindow (App.h) when no window or no
+// OpenGL ES 3 context could be made (logged).
 int RunWindow(const WindowOptions& options);
 
 // Makes the engine from the command line (as the headless run does), registers the game's scenes,
 // loads the first one (the window's demo scene when the game has none, or when the environment
-// variable LANEWEAVER_DEMO is set) and runs it in a window.
+// variable LANEWEAVER_DEMO is set) and runs it in a window. With --script the script's setup lines
+// run before the first scene and the rest in the window (see ScriptRunner.h); the exit code is then
+// the script's.
 int RunWindowed(const Options& options);
 
 }  // namespace app

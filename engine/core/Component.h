@@ -1,9 +1,11 @@
 // A component belongs to one game object; Behaviour adds the callbacks the engine calls.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -100,6 +102,11 @@ public:
     bool CallMethod(const std::string& method, const MethodArg& arg = {});
     bool HasMethod(const std::string& method) const { return methods_.count(method) != 0; }
 
+    // The per-frame callbacks a behaviour class overrides; the engine calls only those. Set by
+    // GameObject::AddComponent from the class; a behaviour made some other way gets all three.
+    enum FrameCallback : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
+    uint8_t frameCallbacks() const { return frameCallbacks_; }
+
 protected:
     Behaviour() = default;
     void RegisterMethod(const std::string& name, std::function<void()> fn);
@@ -116,10 +123,23 @@ private:
     bool started_ = false;
     bool pendingStart_ = false;
     int slot_ = -1;  // index in the engine's behaviour list
+    uint8_t frameCallbacks_ = kAllFrameCallbacks;
+    int frameSlots_[3] = {-1, -1, -1};  // indices in the engine's FixedUpdate, Update, LateUpdate lists
     std::map<std::string, std::function<void(const MethodArg&)>> methods_;
     std::map<std::string, std::function<Routine()>> routineFactories_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
+
+// The frame callbacks class T overrides (a class that keeps Behaviour's empty one does not).
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+    using Empty = void (Behaviour::*)();
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Empty>) m |= Behaviour::kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Empty>) m |= Behaviour::kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Empty>) m |= Behaviour::kLateUpdate;
+    return m;
+}
 
 // Returns the argument as T, or `fallback` when it holds something else (ints read as floats too).
 template <class T>

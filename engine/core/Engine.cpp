@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -143,6 +144,11 @@ void Engine::OnComponentAdded(Component* c) {
     if (!b) return;
     b->slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
+    for (int k = 0; k < 3; ++k) {
+        if (!(b->frameCallbacks_ & (1 << k))) continue;
+        b->frameSlots_[k] = static_cast<int>(frameLists_[k].size());
+        frameLists_[k].push_back(b);
+    }
     GameObject* go = c->gameObject();
     if (building() || !go->activeInHierarchy() || go->destroying()) return;
     Ref<Behaviour> keep(b);  // Awake may destroy it, or its whole object, at once
@@ -312,8 +318,7 @@ void Engine::DestroyNow(Object* obj) {
         if (b->awoken_) b->OnDestroy();
         b->StopRoutinesInternal();
         scheduler_->CancelInvokes(b, nullptr);
-        if (b->slot_ >= 0 && b->slot_ < static_cast<int>(behaviours_.size())) behaviours_[b->slot_] = nullptr;
-        haveDeadSlots_ = true;
+        ForgetBehaviour(*b);
     }
     for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnComponentDestroyed(*c);
@@ -347,9 +352,7 @@ void Engine::DestroyTree(GameObject& go) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             b->StopRoutinesInternal();
             scheduler_->CancelInvokes(b, nullptr);
-            if (b->slot_ >= 0 && b->slot_ < static_cast<int>(behaviours_.size()))
-                behaviours_[b->slot_] = nullptr;
-            haveDeadSlots_ = true;
+            ForgetBehaviour(*b);
         }
         c->lifeToken()->alive = false;
     }
@@ -382,6 +385,16 @@ void Engine::ProcessDeferredDestroys() {
     }
 }
 
+void Engine::ForgetBehaviour(Behaviour& b) {
+    if (b.slot_ >= 0 && b.slot_ < static_cast<int>(behaviours_.size())) behaviours_[b.slot_] = nullptr;
+    for (int k = 0; k < 3; ++k) {
+        const int s = b.frameSlots_[k];
+        if (s >= 0 && s < static_cast<int>(frameLists_[k].size()) && frameLists_[k][s] == &b)
+            frameLists_[k][s] = nullptr;
+    }
+    haveDeadSlots_ = true;
+}
+
 void Engine::CompactBehaviours() {
     if (!haveDeadSlots_) return;
     haveDeadSlots_ = false;
@@ -393,6 +406,17 @@ void Engine::CompactBehaviours() {
         ++w;
     }
     behaviours_.resize(w);
+    for (int k = 0; k < 3; ++k) {
+        auto& list = frameLists_[k];
+        w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->frameSlots_[k] = static_cast<int>(w);
+            ++w;
+        }
+        list.resize(w);
+    }
 }
 
 void Engine::VisitInHierarchyOrder(bool includeInactive, const std::function<void(GameObject&)>& fn) {
@@ -414,10 +438,10 @@ void Engine::VisitInHierarchyOrder(bool includeInactive, const std::function<voi
 // ---- the frame -----------------------------------------------------------------------------------
 
 template <class F>
-void Engine::ForEachBehaviour(F&& f) {
-    size_t n = behaviours_.size();  // behaviours made during this pass wait for the next frame
+void Engine::ForEachBehaviour(std::vector<Behaviour*>& list, F&& f) {
+    size_t n = list.size();  // behaviours made during this pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (!b || !b->started_ || !b->enableCalled_ || b->destroying()) continue;
         f(*b);
     }
@@ -444,7 +468,7 @@ void Engine::RunFixedSteps() {
         fixedAccumulator_ -= step;
         Time::inFixedStep_ = true;
         Time::fixedTime_ += step;
-        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachBehaviour(frameLists_[0], [](Behaviour& b) { b.FixedUpdate(); });
         for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
             s->OnFixedStep(static_cast<float>(step));
         scheduler_->RunFixed();
@@ -467,12 +491,12 @@ void Engine::Step(float realDt) {
         s->OnInput();
     RunPendingStarts();
     RunFixedSteps();
-    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachBehaviour(frameLists_[1], [](Behaviour& b) { b.Update(); });
     scheduler_->RunFrame();
     scheduler_->RunInvokes();
     for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnTweens();
-    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachBehaviour(frameLists_[2], [](Behaviour& b) { b.LateUpdate(); });
     for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
         s->OnRender();
     scheduler_->RunEndOfFrame();
@@ -489,9 +513,16 @@ void Engine::Step(float realDt) {
 }
 
 void Engine::RunFor(float seconds, float dt) {
-    if (dt <= 0) return;
-    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-6));
-    for (int i = 0; i < frames; ++i)
+    if (!(dt > 0) || !std::isfinite(dt) || !(seconds > 0)) return;
+    if (!std::isfinite(seconds)) {
+        Log::Error("RunFor cannot run for {0} seconds", seconds);
+        return;
+    }
+    // Counted in 64 bits: a long run at a small step is more frames than an int holds.
+    // The quotient in float as the frame count always was: 1 s at a 0.01 s step is 100 frames, not 101.
+    const double n = std::ceil(static_cast<double>(seconds / dt) - 1e-6);
+    const long long frames = n >= 9e18 ? LLONG_MAX : static_cast<long long>(n);
+    for (long long i = 0; i < frames; ++i)
         Step(dt);
 }
 
@@ -524,18 +555,18 @@ void Engine::Run(Clock& clock, const std::function<bool()>& frame) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+    ForEachBehaviour(behaviours_, [](Behaviour& b) { b.OnApplicationQuit(); });
     Application::quitting.Invoke();
     Prefs::Save();
 }
 
 void Engine::BroadcastPause(bool paused) {
-    ForEachBehaviour([&](Behaviour& b) { b.OnApplicationPause(paused); });
+    ForEachBehaviour(behaviours_, [&](Behaviour& b) { b.OnApplicationPause(paused); });
     if (paused) Prefs::Save();
 }
 
 void Engine::BroadcastFocus(bool focused) {
-    ForEachBehaviour([&](Behaviour& b) { b.OnApplicationFocus(focused); });
+    ForEachBehaviour(behaviours_, [&](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
 // ---- scenes --------------------------------------------------------------------------------------
@@ -597,8 +628,9 @@ void Engine::LoadSceneImmediately(int buildIndex) {
     --buildDepth_;
     activeScene_->loaded_ = true;
     // Objects the builder made persistent were built with this scene and wake with it.
-    std::vector<Transform*> roots(persistentScene_->roots_.begin() + static_cast<std::ptrdiff_t>(persistentBefore),
-                                  persistentScene_->roots_.end());
+    std::vector<Transform*> roots(
+        persistentScene_->roots_.begin() + static_cast<std::ptrdiff_t>(persistentBefore),
+        persistentScene_->roots_.end());
     roots.insert(roots.end(), activeScene_->roots_.begin(), activeScene_->roots_.end());
     for (auto& r : Snapshot(roots))
         if (Transform* t = r.get(); t && t->gameObject_->activeSelf_) ActivateTree(*t->gameObject_);

@@ -129,10 +129,11 @@ private:
     void ProcessDeferredDestroys();
     void UnloadActiveScene();
     void CompactBehaviours();
+    void ForgetBehaviour(Behaviour& b);
     void CallOnDisable(Behaviour& b);
     void CallOnDisableTree(GameObject& go);
     template <class F>
-    void ForEachBehaviour(F&& f);
+    void ForEachBehaviour(std::vector<Behaviour*>& list, F&& f);
     void AddRoot(GameObject& go);
     void RemoveRoot(GameObject& go);
 
@@ -144,6 +145,9 @@ private:
     std::vector<System*> systemOrder_;
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
     std::vector<Behaviour*> behaviours_;  // creation order; null slots are compacted
+    // The behaviours that override each frame callback (FixedUpdate, Update, LateUpdate), in
+    // creation order like behaviours_; null slots are compacted with it.
+    std::vector<Behaviour*> frameLists_[3];
     std::vector<Ref<Behaviour>> pendingStarts_;
     struct PendingDestroy {
         Ref<Object> target;

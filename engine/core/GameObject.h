@@ -1,9 +1,11 @@
 // A named node of a scene: a transform, a tag, a layer, an active flag and its components.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -11,6 +13,9 @@
 namespace engine {
 
 class Component;
+class Behaviour;
+template <class T>
+constexpr uint8_t FrameCallbacksOf();
 class Transform;
 class Scene;
 struct Prefab;
@@ -44,6 +49,7 @@ public:
     T* AddComponent() {
         auto owned = std::make_unique<T>();
         T* c = owned.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) c->frameCallbacks_ = FrameCallbacksOf<T>();
         Attach(std::move(owned));
         return c;
     }

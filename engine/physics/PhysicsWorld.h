@@ -32,6 +32,8 @@ public:
 
     // Number of steps taken since the world was made.
     uint64_t stepCount() const { return stepCount_; }
+    // Wall seconds spent inside the physics library's own step, for benchmarks.
+    double librarySeconds() const { return librarySeconds_; }
     // Takes over transform moves and collider changes now (queries and steps do this themselves).
     void SyncTransforms();
 
@@ -53,6 +55,7 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     uint64_t stepCount_ = 0;
+    double librarySeconds_ = 0;
 };
 
 }  // namespace engine

@@ -5,9 +5,8 @@
 // object, while `canControl` is set.
 //
 // Customisation (saved paint, wheel models, the colour-in-prefs text format) is loaded by the
-// customisation loader, which comes with the garage work: it will live in
-// engine/vehicle/VehicleCustomization.h as LoadCustomization(VehicleController&) beside the colour
-// preference helpers, and change wheel models through the wheel Ref fields below.
+// customisation loader, which comes with the garage work: it installs itself as
+// KX_GamePlayHandler::loadCustomization and changes wheel models through the wheel Ref fields below.
 #pragma once
 
 #include <cmath>

@@ -7,6 +7,7 @@
 #include "game/ads/HybridAdManager.h"
 #include "game/ads/PresistanceCanvas.h"
 #include "game/foundation/KX_API.h"
+#include "game/foundation/SaveKeys.h"
 
 std::string ToString(RewardType t) {
     switch (t) {
@@ -88,7 +89,7 @@ engine::Routine AdsPluginScript::ClaimReward() {
             break;
         case RewardType::cashX2:
             engine::Log::Info("-----in Claim 2X");
-            currentCash = engine::Prefs::GetInt("currentcash", 0);
+            currentCash = engine::Prefs::GetInt(SaveKeys::kCurrentCash, 0);
             engine::Log::Info("-----Current Cash==={0}", currentCash);
             KX_API::AddCurrency(currentCash);
             engine::Time::SetTimeScale(1);

@@ -5,13 +5,15 @@
 
 #include <string>
 
+#include "game/foundation/SaveKeys.h"
+
 class GameData {
 public:
     enum class GameMode { NONE = 0, CAREER = 1, PVP = 2 };
     enum class PVPMode { HIGHSTAKE = 0, RISKTAKER = 1, BIGGAMBIT = 2, RIDEORDIE = 3, NONE = 4 };
 
-    static constexpr const char* kSelectedCarKey = "PLAYER_SELECTED_CAR_INDEX";
-    static constexpr const char* kGarageCarKey = "GARAGE_SELECTED_CAR_INDEX";
+    static constexpr const char* kSelectedCarKey = SaveKeys::kSelectedCar;
+    static constexpr const char* kGarageCarKey = SaveKeys::kGarageCar;
 
     // ---- memory ------------------------------------------------------------------------------
     static const std::string& ObjectiveText();

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/storage/Prefs.h"
 #include "game/foundation/KX_PlayerCars.h"
+#include "game/foundation/SaveKeys.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ bool KX_API::OwnedVehicle(int index) {
 }
 
 std::array<int, 4> KX_API::GetHighScores() {
-    return {engine::Prefs::GetInt("bestScoreOneWay", 0), engine::Prefs::GetInt("bestScoreTwoWay", 0),
-            engine::Prefs::GetInt("bestScoreTimeAttack", 0), engine::Prefs::GetInt("bestScoreBomb", 0)};
+    std::array<int, 4> scores{};
+    for (size_t i = 0; i < scores.size(); ++i)
+        scores[i] = engine::Prefs::GetInt(SaveKeys::kBestScore[i], 0);
+    return scores;
 }

@@ -6,15 +6,16 @@
 #include <functional>
 
 #include "engine/core/Event.h"
+#include "game/foundation/SaveKeys.h"
 
 class KX_API {
 public:
     using onPlayerCoinsChanged = std::function<void()>;
     using onPlayerGoldChanged = std::function<void()>;
 
-    static constexpr const char* kCurrencyKey = "Currency";
-    static constexpr const char* kGoldKey = "Gold";
-    static constexpr const char* kOwnedSuffix = "Owned";
+    static constexpr const char* kCurrencyKey = SaveKeys::kCurrency;
+    static constexpr const char* kGoldKey = SaveKeys::kGold;
+    static constexpr const char* kOwnedSuffix = SaveKeys::kOwnedSuffix;
 
     // Raised after every successful change of the balance, once the new value is stored.
     static inline engine::Event<> OnPlayerCoinsChanged;

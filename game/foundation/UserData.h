@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "game/foundation/SaveKeys.h"
+
 class UserData {
 public:
-    static constexpr const char* kSoundVolumeKey = "SOUND_VOLUME_KEY";
-    static constexpr const char* kMusicVolumeKey = "MUSIC_VOLUME_KEY";
-    static constexpr const char* kTutorialKey = "TUTORIAL_COMPLETE_INDEX";
-    static constexpr const char* kWinCountKey = "WIN_COUNT";
-    static constexpr const char* kLoseCountKey = "LOSE_COUNT";
+    static constexpr const char* kSoundVolumeKey = SaveKeys::kSoundVolume;
+    static constexpr const char* kMusicVolumeKey = SaveKeys::kMusicVolume;
+    static constexpr const char* kTutorialKey = SaveKeys::kTutorialComplete;
+    static constexpr const char* kWinCountKey = SaveKeys::kWinCount;
+    static constexpr const char* kLoseCountKey = SaveKeys::kLoseCount;
 
     // ---- saved -------------------------------------------------------------------------------
     // Effect volume, 0..1 (default 1). A stored value outside 0..1 is logged and clamped.

@@ -3,30 +3,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/race/GameSceneFacade.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
-#if __has_include("game/race/GameSceneFacade.h")
-#include "game/race/GameSceneFacade.h"
-#define LW_CHECKPOINT_HAS_FACADE 1
-#endif
-#if __has_include("game/race/KX_UIGameplayPanel.h")
 #include "game/race/KX_UIGameplayPanel.h"
-#define LW_CHECKPOINT_HAS_HUD 1
-#endif
-#if __has_include("game/race/Tunnel.h")
-#include "game/race/Tunnel.h"
-#define LW_CHECKPOINT_HAS_TUNNEL 1
-#endif
 
 using namespace engine;
 
 void CheckPoint::OnTriggerEnter(Collider& other) {
-#ifdef LW_CHECKPOINT_HAS_TUNNEL
-    if (other.gameObject()->GetComponent<Tunnel>()) {
+    if (isTunnel && isTunnel(other)) {
         Vector3 p = transform()->localPosition();
         transform()->SetLocalPosition({p.x, -2, p.z});
     }
-#endif
 
     if (other.CompareTag("AI")) {
         if (KX_PlayerHandler* player = KX_PlayerHandler::Instance())
@@ -40,14 +28,10 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
     passed_ = true;
 
     if (isFinal) {
-#ifdef LW_CHECKPOINT_HAS_FACADE
         if (GameSceneFacade* facade = GameSceneFacade::Instance()) facade->GameOver();
-#endif
     } else {
         OnTimerAddRequest.Invoke(addTime);
-#ifdef LW_CHECKPOINT_HAS_HUD
         if (KX_UIGameplayPanel* hud = KX_UIGameplayPanel::Instance()) hud->ShowTimeAdded();
-#endif
         KX_GamePlayHandler* gph = KX_GamePlayHandler::Instance();
         if (TheLevel* level = gph ? gph->theLevel.get() : nullptr) level->checkPointIndex += 1;
         Destroy(gameObject());

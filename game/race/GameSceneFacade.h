@@ -10,6 +10,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/Singleton.h"
 #include "game/race/KX_PlayerHandler.h"
 
@@ -42,7 +43,7 @@ class TutorialManager;
 class GameSceneFacade : public Singleton<GameSceneFacade> {
 public:
     static constexpr const char* kShutterSound = "camera-shutter-6305-6efad144-ebed-4203-93aa-1615d7e136dd";
-    static constexpr const char* kBonusKey = "bonus";
+    static constexpr const char* kBonusKey = SaveKeys::kBonus;
 
     // ---- scene data ----------------------------------------------------------------------------
     engine::Ref<GameplayUI> gameplayUI;

@@ -12,10 +12,6 @@
 #include "game/race/KX_PlayerHandler.h"
 #include "game/race/KX_RoadPooling.h"
 #include "game/race/KX_TrafficPooling.h"
-#if __has_include("game/race/KX_CarCamera.h")
-#include "game/race/KX_CarCamera.h"
-#define LW_ORIGIN_HAS_CAR_CAMERA 1
-#endif
 
 using namespace engine;
 
@@ -35,9 +31,7 @@ void KX_FixFloatingOrigin::CollectTargets() {
     if (KX_TrafficPooling* traffic = KX_TrafficPooling::Instance()) add(traffic->container.get());
     if (KX_RoadPooling* road = KX_RoadPooling::Instance()) add(road->allRoads.get());
     if (VehicleController* vehicle = VehicleSpawner::ActivePlayerVehicle()) add(vehicle->gameObject());
-#ifdef LW_ORIGIN_HAS_CAR_CAMERA
-    if (KX_CarCamera* cam = FindObjectOfType<KX_CarCamera>()) add(cam->gameObject());
-#endif
+    if (findCarCamera) add(findCarCamera());
     // The camera that renders the race goes along even when no enabled chase camera is found on it
     // (the chase camera switches itself off at the race end, while the car may still roll on).
     if (Camera* main = Camera::main()) add(main->gameObject());

@@ -1,5 +1,6 @@
 #include "game/race/KX_GamePlayHandler.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/audio/AudioClip.h"
@@ -16,15 +17,10 @@
 #include "game/foundation/KX_CreateAudioSource.h"
 #include "game/foundation/KX_MolvaneProperties.h"
 #include "game/foundation/KX_PlayerCars.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
 #include "game/race/KX_UIGameplayPanel.h"
 #include "game/race/OverTakeCounterUI.h"
-
-// The customisation loader comes with the garage work; until then cars race in their own paint.
-#if __has_include("engine/vehicle/VehicleCustomization.h")
-#include "engine/vehicle/VehicleCustomization.h"
-#define LW_RACE_HAS_CUSTOMIZATION 1
-#endif
 
 namespace {
 
@@ -36,7 +32,7 @@ constexpr float kListenerFadeAfter = 0.5f;
 constexpr const char* kDuelTargetTag = "AITargetForPlayerCutScene";
 
 bool CareerByGameType() {
-    return engine::Prefs::GetInt("gametype", 0) <= 0;
+    return engine::Prefs::GetInt(SaveKeys::kGameType, 0) <= 0;
 }
 
 }  // namespace
@@ -47,17 +43,9 @@ KX_GamePlayHandler* KX_GamePlayHandler::Instance() {
 }
 
 std::string KX_GamePlayHandler::BestScoreKey(Mode mode) {
-    switch (mode) {
-        case Mode::OneWay:
-            return "bestScoreOneWay";
-        case Mode::TwoWay:
-            return "bestScoreTwoWay";
-        case Mode::TimeAttack:
-            return "bestScoreTimeAttack";
-        case Mode::Bomb:
-            return "bestScoreBomb";
-    }
-    return {};
+    const int index = static_cast<int>(mode);
+    if (index < 0 || index >= static_cast<int>(SaveKeys::kBestScore.size())) return {};
+    return SaveKeys::kBestScore[index];
 }
 
 // ---- creation -------------------------------------------------------------------------------------
@@ -67,7 +55,7 @@ void KX_GamePlayHandler::Awake() {
     for (auto& go : turnTheseOnStart)
         if (go) go->SetActive(true);
 
-    selectedLevel_index = engine::Prefs::GetInt("SelectedLVL", 0);
+    selectedLevel_index = SavedLevelIndex();
 
     // A race left in slow motion (or paused) must not carry its clocks into this one.
     engine::Time::SetTimeScale(1);
@@ -82,7 +70,7 @@ void KX_GamePlayHandler::Awake() {
         gameplaySoundtrack = KX_CreateAudioSource::NewAudioSource(gameObject(), "GamePlay Soundtrack", 0, 0,
                                                                   1.0f, clip, true, true, false);
         if (gameplaySoundtrack) {
-            gameplaySoundtrack->volume = engine::Prefs::GetFloat("MusicVolume", 0.35f);
+            gameplaySoundtrack->volume = engine::Prefs::GetFloat(SaveKeys::kRaceMusicVolume, 0.35f);
             gameplaySoundtrack->ignoreListenerPause = true;
         }
     }
@@ -91,7 +79,7 @@ void KX_GamePlayHandler::Awake() {
     SelectLevel(selectedLevel_index);
 
     selectedCarIndex = GameData::SelectedPlayerCarIndex();
-    selectedModeIndex = engine::Prefs::GetInt("SelectedModeIndex", 0);
+    selectedModeIndex = engine::Prefs::GetInt(SaveKeys::kSelectedModeIndex, 0);
 
     if (CareerByGameType()) {
         isCareer = true;
@@ -104,10 +92,25 @@ void KX_GamePlayHandler::Awake() {
 }
 
 void KX_GamePlayHandler::SetAlreadyCleared() {
-    const int complete = engine::Prefs::GetInt("Complete", 0);
+    const int complete = engine::Prefs::GetInt(SaveKeys::kComplete, 0);
     const int count = std::min(complete, static_cast<int>(levels.size()));
     for (int i = 0; i < count; ++i)
         if (levels[i]) levels[i]->alreadyCleared = true;
+}
+
+int KX_GamePlayHandler::SavedLevelIndex() {
+    return engine::Prefs::GetInt(SaveKeys::kSelectedLevel, 0);
+}
+
+int KX_GamePlayHandler::NextCareerLevel(int levelCount) {
+    return std::clamp(engine::Prefs::GetInt(SaveKeys::kComplete, 0), 0, std::max(levelCount - 1, 0));
+}
+
+KX_GamePlayHandler::LevelChoice KX_GamePlayHandler::ChooseLevel(int lvl) const {
+    if (UserData::TryNow()) return {LevelChoice::Source::TrialDrive, tryNowLevel.get()};
+    if (!CareerByGameType()) return {LevelChoice::Source::FreePlay, nullptr};
+    if (lvl < 0 || lvl >= static_cast<int>(levels.size())) return {LevelChoice::Source::Career, nullptr};
+    return {LevelChoice::Source::Career, levels[lvl].get()};
 }
 
 void KX_GamePlayHandler::SelectLevel(int lvl) {
@@ -115,29 +118,28 @@ void KX_GamePlayHandler::SelectLevel(int lvl) {
     for (auto& level : levels)
         if (level) level->gameObject()->SetActive(false);
 
-    if (UserData::TryNow()) {
-        if (tryNowLevel) {
-            tryNowLevel->gameObject()->SetActive(true);
-            theLevel = tryNowLevel;
-        } else {
-            engine::Log::Error(
-                "The race scene has no trial-drive level; the trial drive runs without a level");
-            theLevel = nullptr;
-        }
-        return;
+    const LevelChoice choice = ChooseLevel(lvl);
+    switch (choice.source) {
+        case LevelChoice::Source::FreePlay:
+            return;
+        case LevelChoice::Source::TrialDrive:
+            if (!choice.level)
+                engine::Log::Error(
+                    "The race scene has no trial-drive level; the trial drive runs without a level");
+            break;
+        case LevelChoice::Source::Career:
+            if (!choice.level)
+                engine::Log::Error(
+                    "Selected level {0} is not in the race scene's {1} levels; the race runs without a level",
+                    lvl, levels.size());
+            break;
     }
-    if (!CareerByGameType()) return;
-
-    if (lvl < 0 || lvl >= static_cast<int>(levels.size()) || !levels[lvl]) {
-        engine::Log::Error(
-            "Selected level {0} is not in the race scene's {1} levels; the race runs without a level", lvl,
-            levels.size());
-        theLevel = nullptr;
-        return;
-    }
-    theLevel = levels[lvl];
+    theLevel = choice.level;
+    if (!theLevel) return;
     theLevel->gameObject()->SetActive(true);
-    if (GameData::SelectedGameMode() == GameData::GameMode::PVP) theLevel->gameObject()->SetActive(false);
+    if (choice.source == LevelChoice::Source::Career &&
+        GameData::SelectedGameMode() == GameData::GameMode::PVP)
+        theLevel->gameObject()->SetActive(false);
 }
 
 bool KX_GamePlayHandler::CareerObjectivesActive() const {
@@ -210,9 +212,7 @@ engine::Task<> KX_GamePlayHandler::SpawnCar() {
 
     engine::Transform* car = vehicle->transform();
     car->SetPositionAndRotation({spawnPos.x, car->position().y, spawnPos.z}, engine::Quaternion::identity());
-#ifdef LW_RACE_HAS_CUSTOMIZATION
-    engine::LoadCustomization(*vehicle);
-#endif
+    if (loadCustomization) loadCustomization(*vehicle);
 
     engine::Ref<engine::VehicleController> vehicleRef = vehicle;
     const GameData::GameMode gameMode = GameData::SelectedGameMode();
@@ -362,7 +362,7 @@ void KX_GamePlayHandler::Update() {
     if (engine::AudioListener::volume() < 1 && !paused &&
         engine::Time::timeSinceLevelLoad() > kListenerFadeAfter)
         engine::AudioListener::SetVolume(engine::Mathf::MoveTowards(
-            engine::AudioListener::volume(), engine::Prefs::GetFloat("MasterVolume", 1.0f),
+            engine::AudioListener::volume(), engine::Prefs::GetFloat(SaveKeys::kMasterVolume, 1.0f),
             engine::Time::deltaTime()));
 
     if (CareerObjectivesActive() && theLevel && playerCar) {

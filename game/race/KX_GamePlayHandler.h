@@ -69,6 +69,22 @@ public:
     void Paused();
     void MainMenu();
     void RestartGame();
+    // Which level a race runs. One rule for the race scene (which builds the level's road before
+    // this controller wakes) and for SelectLevel: a trial drive runs the trial-drive level, a
+    // free-play game type ("gametype" above 0) no level, any other race entry `lvl` of the level
+    // list (none when the list has no such entry).
+    struct LevelChoice {
+        enum class Source { TrialDrive, FreePlay, Career };
+        Source source = Source::Career;
+        TheLevel* level = nullptr;
+    };
+    LevelChoice ChooseLevel(int lvl) const;
+    // The level index the menu saved for the next race ("SelectedLVL").
+    static int SavedLevelIndex();
+    // The career level a player goes on with: the first one not yet cleared, or the last of the
+    // `levelCount` career levels once all are cleared (0 when there are none).
+    static int NextCareerLevel(int levelCount);
+    // Activates the chosen level (none in a duel) and makes it theLevel.
     void SelectLevel(int lvl);
     void SetAlreadyCleared();
     void CheckDistance();
@@ -87,6 +103,10 @@ public:
     // The career objectives, the checkpoint distance and the overtake counter run in a career race
     // ("gametype" 0 or below) that is not a duel.
     bool CareerObjectivesActive() const;
+
+    // Puts the saved paint and wheels on a spawned player car. The garage's customisation loader
+    // installs this hook; until it does, cars race in their own paint.
+    static inline std::function<void(engine::VehicleController&)> loadCustomization;
 
     // ---- callbacks -----------------------------------------------------------------------------
     void Awake() override;

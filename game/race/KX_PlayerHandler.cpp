@@ -18,6 +18,7 @@
 #include "game/foundation/KX_API.h"
 #include "game/foundation/KX_CreateAudioSource.h"
 #include "game/foundation/KX_MolvaneProperties.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_UIGameplayPanel.h"
@@ -101,7 +102,7 @@ void KX_PlayerHandler::Awake() {
         rigid->angularDrag = 0.1f;
     }
     if (applyUpgradeCaps) applyUpgradeCaps(*this);
-    totalDriveTime = engine::Prefs::GetFloat("totaldrive", 0);
+    totalDriveTime = engine::Prefs::GetFloat(SaveKeys::kTotalDrive, 0);
 }
 
 void KX_PlayerHandler::OnEnable() {
@@ -381,7 +382,7 @@ engine::Task<> KX_PlayerHandler::GameOver() {
     co_await engine::BindTo(this);
     gameOver = true;
     // The profile shows the drive time; the race end is where it is kept.
-    engine::Prefs::SetFloat("totaldrive", totalDriveTime);
+    engine::Prefs::SetFloat(SaveKeys::kTotalDrive, totalDriveTime);
     if (carController) {
         carController->canControl = false;
         carController->engineRunning = false;
@@ -409,8 +410,9 @@ engine::Task<> KX_PlayerHandler::GameOver() {
 engine::Task<> KX_PlayerHandler::OnGameOver() {
     co_await engine::BindTo(this);
     if (!hasFailed) {
-        engine::Prefs::SetInt("currentXP",
-                              engine::Mathf::SaturatingAdd(engine::Prefs::GetInt("currentXP", 0), 130));
+        engine::Prefs::SetInt(
+            SaveKeys::kExperience,
+            engine::Mathf::SaturatingAdd(engine::Prefs::GetInt(SaveKeys::kExperience, 0), 130));
         if (auto* gph = KX_GamePlayHandler::Instance()) {
             const int index = gph->selectedLevel_index;
             engine::GameAnalytics::LogProgression(engine::ProgressionStatus::Complete, "Highway",
@@ -418,8 +420,8 @@ engine::Task<> KX_PlayerHandler::OnGameOver() {
             // Progress belongs to career levels only: never a trial drive, free play or duel, and
             // the count of cleared levels never goes down.
             if (gph->IsCareerLevelRace() && !gph->theLevel->alreadyCleared) {
-                const int cleared = std::max(engine::Prefs::GetInt("Complete", 0), index + 1);
-                engine::Prefs::SetInt("Complete", cleared);
+                const int cleared = std::max(engine::Prefs::GetInt(SaveKeys::kComplete, 0), index + 1);
+                engine::Prefs::SetInt(SaveKeys::kComplete, cleared);
                 UserData::SetLevelCompleted(true);
                 OnLevelCompleteForTheFirstTime.Invoke();
             }

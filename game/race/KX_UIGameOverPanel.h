@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/render/Texture.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/race/KX_PlayerHandler.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class ScoreCounter;
 
 class KX_UIGameOverPanel : public engine::Behaviour {
 public:
-    static constexpr const char* kCurrentCashKey = "currentcash";
+    static constexpr const char* kCurrentCashKey = SaveKeys::kCurrentCash;
     static constexpr const char* kPhotoSprite = "FinishPhoto";  // the runtime sprite of the photo
 
     // The cached panel; when none is cached (or it was destroyed), the first one in the scene.

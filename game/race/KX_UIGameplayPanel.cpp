@@ -179,10 +179,10 @@ void KX_UIGameplayPanel::Update() {
 void KX_UIGameplayPanel::LateUpdate() {
     KX_PlayerHandler* p = player.get();
     if (!p) return;
-    if (score) score->text = RaceText::Fixed(p->score, 0);
-    if (speed) speed->text = RaceText::Fixed(p->speed, 0);
-    if (distance) distance->text = RaceText::Fixed(p->distance, 2);
-    if (oppositeDirection) oppositeDirection->text = RaceText::Fixed(p->opposideDirectionCurrent, 1);
+    scoreLabel_.Show(score.get(), p->score, 0);
+    speedLabel_.Show(speed.get(), p->speed, 0);
+    distanceLabel_.Show(distance.get(), p->distance, 2);
+    oppositeLabel_.Show(oppositeDirection.get(), p->opposideDirectionCurrent, 1);
     if (combo) combo->text = std::to_string(p->combo);
     KX_GamePlayHandler* race = KX_GamePlayHandler::Instance();
     if (race && race->mode == KX_GamePlayHandler::Mode::Bomb && bombSlider)

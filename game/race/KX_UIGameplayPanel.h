@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/race/KX_PlayerHandler.h"
+#include "game/race/RaceText.h"
 
 namespace engine {
 class AudioSource;
@@ -74,4 +75,5 @@ private:
 
     static inline std::vector<engine::Ref<KX_UIGameplayPanel>> panels_;
     static inline engine::Ref<KX_UIGameplayPanel> instance_;
+    RaceText::Label scoreLabel_, speedLabel_, distanceLabel_, oppositeLabel_;
 };

@@ -95,5 +95,5 @@ void TimeLeftUI::LateUpdate() {
         if (timeAttackImage->gameObject()->activeSelf() != show)
             timeAttackImage->gameObject()->SetActive(show);
     }
-    if (timeLeftText) timeLeftText->text = RaceText::Fixed(timeLeft, 1);
+    timeLeftLabel_.Show(timeLeftText.get(), timeLeft, 1);
 }

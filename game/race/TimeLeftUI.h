@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/race/KX_PlayerHandler.h"
+#include "game/race/RaceText.h"
 
 namespace engine {
 class AudioSource;
@@ -49,4 +50,5 @@ public:
 
 private:
     bool Counts() const;
+    RaceText::Label timeLeftLabel_;
 };

@@ -1,10 +1,13 @@
 #include "scenes/race/RaceLevels.h"
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
+#include "game/foundation/SaveKeys.h"
 #include "game/race/TheLevel.h"
 
 namespace {
@@ -117,6 +120,35 @@ std::optional<LevelSet> LoadLevelSet() {
     auto set = engine::Resources::Load<LevelSet>(LevelSet::kResourceName);
     if (!set) return std::nullopt;
     return *set;
+}
+
+std::string ObjectiveTextOf(const LevelRecord& r) {
+    std::vector<std::string> goals;
+    char buf[64];
+    if (r.totalnearMisses) goals.push_back("MAKE " + std::to_string(*r.totalnearMisses) + " NEAR MISSES");
+    if (r.distanceToCover) {
+        std::snprintf(buf, sizeof buf, "DRIVE %.1f KM", static_cast<double>(*r.distanceToCover));
+        goals.push_back(buf);
+    }
+    if (r.neededCombo) goals.push_back("REACH A COMBO OF " + std::to_string(*r.neededCombo));
+    if (goals.empty()) return "";
+    std::string text = goals[0];
+    for (size_t i = 1; i < goals.size(); ++i)
+        text += " AND " + goals[i];
+    std::snprintf(buf, sizeof buf, " IN %d SECONDS", static_cast<int>(std::lround(r.levelTime)));
+    return text + buf;
+}
+
+std::string SelectedLevelObjectiveText() {
+    const std::optional<LevelSet> set = LoadLevelSet();
+    const int index = engine::Prefs::GetInt(SaveKeys::kSelectedLevel, 0);
+    if (!set || index < 0 || index >= static_cast<int>(set->levels.size())) return "";
+    return ObjectiveTextOf(set->levels[static_cast<size_t>(index)]);
+}
+
+int CareerLevelCount() {
+    std::optional<LevelSet> set = LoadLevelSet();
+    return set ? static_cast<int>(set->levels.size()) : 0;
 }
 
 void ApplyLevelRecord(const LevelRecord& r, TheLevel& level) {

@@ -41,5 +41,15 @@ struct LevelSet {
 // The packed level data, or none (logged) when it is missing or malformed.
 std::optional<LevelSet> LoadLevelSet();
 
+// The objective in words for the objective banner, e.g. "MAKE 6 NEAR MISSES IN 90 SECONDS"; empty
+// for a level without an objective.
+std::string ObjectiveTextOf(const LevelRecord& record);
+
+// The objective of the career level saved as selected ("SelectedLVL"), or empty.
+std::string SelectedLevelObjectiveText();
+
+// The number of career levels in the level data (0, logged, when it is missing or malformed).
+int CareerLevelCount();
+
 // Copies a record into a level component (scene data).
 void ApplyLevelRecord(const LevelRecord& record, TheLevel& level);

@@ -7,7 +7,6 @@
 #include "engine/core/Core.h"
 #include "engine/render/Light.h"
 #include "engine/vehicle/MobileControls.h"
-#include "game/foundation/UserData.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/TheLevel.h"
 #include "scenes/prefabs/PlayerCars.h"
@@ -26,15 +25,6 @@ TheLevel* MakeLevel(const LevelRecord& record, engine::Transform* parent) {
     auto* level = go->AddComponent<TheLevel>();
     ApplyLevelRecord(record, *level);
     return level;
-}
-
-// The level this race will run, as the race controller will pick it when it is created.
-const TheLevel* LevelOfThisRace(const KX_GamePlayHandler& gph) {
-    if (UserData::TryNow()) return gph.tryNowLevel.get();
-    if (engine::Prefs::GetInt("gametype", 0) > 0) return nullptr;
-    int index = engine::Prefs::GetInt("SelectedLVL", 0);
-    if (index < 0 || index >= static_cast<int>(gph.levels.size())) return nullptr;
-    return gph.levels[index].get();
 }
 
 }  // namespace
@@ -80,7 +70,7 @@ void BuildRaceScene(engine::Scene& scene) {
         gph->levels.push_back(MakeLevel(record, levelRoot->transform()));
 
     // The road, the traffic, the floating origin and the level's checkpoints.
-    BuildRoadAndTraffic(scene, LevelOfThisRace(*gph));
+    BuildRoadAndTraffic(scene, gph->ChooseLevel(KX_GamePlayHandler::SavedLevelIndex()).level);
     BuildRaceCameras(scene);
     BuildRaceUI(scene);
     BuildRaceFeelUI(scene);

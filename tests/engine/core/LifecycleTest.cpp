@@ -226,4 +226,48 @@ TEST_F(LifecycleTest, TransformKeepsWorldPoseWhenReparented) {
     EXPECT_EQ(p->transform()->GetChild(3), nullptr);
 }
 
+// Frame callbacks reach every class that overrides them, also through a base class, in creation
+// order across kinds, and not one destroyed earlier in the same pass.
+class FixedOnly : public Behaviour {
+public:
+    void FixedUpdate() override { journal.push_back("fixed:FixedUpdate"); }
+};
+class LateBase : public Behaviour {
+public:
+    std::string tag_ = "late";
+    void LateUpdate() override { journal.push_back(tag_ + ":LateUpdate"); }
+};
+class LateDerived : public LateBase {  // inherits LateUpdate, adds Update
+public:
+    Ref<GameObject> victim;
+    void Update() override {
+        journal.push_back(tag_ + ":Update");
+        if (GameObject* v = victim.get()) Destroy(v);
+    }
+};
+class Quiet : public Behaviour {};
+
+TEST_F(LifecycleTest, FrameCallbacksReachOverridersInCreationOrder) {
+    EXPECT_EQ(FrameCallbacksOf<Quiet>(), 0);
+    EXPECT_EQ(FrameCallbacksOf<LateDerived>(), Behaviour::kUpdate | Behaviour::kLateUpdate);
+    GameObject::Create("quiet")->AddComponent<Quiet>();
+    GameObject::Create("a")->AddComponent<Recorder>()->tag_ = "a";
+    auto* killer = GameObject::Create("d")->AddComponent<LateDerived>();
+    killer->tag_ = "d";
+    GameObject::Create("fixed")->AddComponent<FixedOnly>();
+    GameObject::Create("base")->AddComponent<LateBase>()->tag_ = "base";
+    auto* victim = GameObject::Create("victim");
+    victim->AddComponent<Recorder>()->tag_ = "victim";
+    GameObject::Create("z")->AddComponent<Recorder>()->tag_ = "z";
+    Frames(1, 0);
+    journal.clear();
+    killer->victim = victim;
+    Frames(1, engine::Time::fixedDeltaTime());  // one fixed step
+    std::vector<std::string> frame;
+    for (auto& e : journal)
+        if (e.find("Update") != std::string::npos) frame.push_back(e);
+    EXPECT_EQ(frame, (std::vector<std::string>{"fixed:FixedUpdate", "a:Update", "d:Update", "z:Update",
+                                               "d:LateUpdate", "base:LateUpdate"}));
+}
+
 }  // namespace

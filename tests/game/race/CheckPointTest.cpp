@@ -105,6 +105,30 @@ INSTANTIATE_TEST_SUITE_P(ByVisitor, CheckPointPassTest,
                                            PassCase{"Untagged", false, {}, 0, 0, false, false},
                                            PassCase{"Untagged", true, {}, 0, 0, false, false}));
 
+// The tunnel hook decides what a tunnel is; a checkpoint it enters drops to the tunnel floor and the
+// entry counts as no pass. Without the hook nothing is a tunnel.
+TEST_F(CheckPointTest, ACheckpointATunnelEntersDropsToTheTunnelFloor) {
+    Race();
+    Collider& tunnel = Visitor("Untagged");
+    Collider& other = Visitor("Untagged");
+    struct Reset {
+        ~Reset() { CheckPoint::isTunnel = nullptr; }
+    } reset;
+    for (bool hooked : {false, true}) {
+        SCOPED_TRACE(hooked ? "hooked" : "no hook");
+        CheckPoint::isTunnel = nullptr;
+        if (hooked) CheckPoint::isTunnel = [&](Collider& c) { return &c == &tunnel; };
+        CheckPoint* cp = Place(scenes::kCheckPointPrefab, 100);
+        const float y = cp->transform()->localPosition().y;
+        cp->OnTriggerEnter(other);
+        EXPECT_EQ(cp->transform()->localPosition().y, y);
+        cp->OnTriggerEnter(tunnel);
+        EXPECT_EQ(cp->transform()->localPosition().y, hooked ? -2.0f : y);
+        EXPECT_EQ(cp->transform()->localPosition().z, 100);
+        EXPECT_EQ(passes, 0);
+    }
+}
+
 TEST_F(CheckPointTest, TheTimeRequestComesBeforeThePass) {
     Race();
     Place(scenes::kCheckPointPrefab, 100)->OnTriggerEnter(Visitor("Player"));

@@ -144,6 +144,23 @@ TEST_F(FloatingOriginTest, CarTrafficRoadAndCameraKeepTheirPlacesThroughAShift) 
     EXPECT_EQ(camera->transform()->parent(), nullptr);
 }
 
+// The chase camera hook names one more object that rides along with the car.
+TEST_F(FloatingOriginTest, TheObjectTheChaseCameraHookNamesShiftsToo) {
+    Stage(false);
+    Ref<GameObject> chase = GameObject::Create("Chase Camera");
+    chase->transform()->SetPosition({0, 4, 990});
+    struct Reset {
+        ~Reset() { KX_FixFloatingOrigin::findCarCamera = nullptr; }
+    } reset;
+    KX_FixFloatingOrigin::findCarCamera = [&] { return chase.get(); };
+    car->transform()->SetPosition({1.75f, 1, 1000});
+    origin->ResetBack();
+    EXPECT_NEAR(chase->transform()->position().z, -10, 1e-3);
+    KX_FixFloatingOrigin::findCarCamera = [] { return static_cast<GameObject*>(nullptr); };
+    origin->ResetBack();  // a hook that finds no camera moves the rest all the same
+    EXPECT_NEAR(car->transform()->position().z, -1000, 1e-3);
+}
+
 TEST_F(FloatingOriginTest, AThreeKilometreDriveCountsThreeKilometresOnAClosedRoad) {
     Stage(false);
     StartRace();

@@ -29,9 +29,27 @@ TEST(FlowRaceTextTest, FixedDecimalsRoundHalfAwayFromZeroAndLabelsParseWithGroup
         int decimals;
         const char* text;
     };
-    const Case cases[] = {{2.5, 0, "3"},      {1234.5, 0, "1235"}, {-2.5, 0, "-3"},   {0.125, 2, "0.13"},
-                          {3.25, 1, "3.3"},   {9.96, 1, "10.0"},   {-0.04, 1, "0.0"}, {1.005, 2, "1.00"},
-                          {123, 2, "123.00"}, {0.05, 1, "0.1"},    {7.5, 0, "8"},     {0, 0, "0"}};
+    const Case cases[] = {{2.5, 0, "3"},
+                          {1234.5, 0, "1235"},
+                          {-2.5, 0, "-3"},
+                          {0.125, 2, "0.13"},
+                          {3.25, 1, "3.3"},
+                          {9.96, 1, "10.0"},
+                          {-0.04, 1, "0.0"},
+                          {1.005, 2, "1.00"},
+                          {123, 2, "123.00"},
+                          {0.05, 1, "0.1"},
+                          {7.5, 0, "8"},
+                          {0, 0, "0"},
+                          {-0.0, 2, "0.00"},
+                          {0.5, 0, "1"},
+                          {1e-30, 3, "0.000"},
+                          {2.675, 2, "2.67"},
+                          {1e20, 0, "100000000000000000000"},
+                          {4503599627370495.5, 0, "4503599627370496"},
+                          {999.95, 1, "1000.0"},
+                          {-1.5e-7, 9, "-0.000000150"},
+                          {0.0625, 3, "0.063"}};
     for (const Case& c : cases)
         EXPECT_EQ(RaceText::Fixed(c.value, c.decimals), c.text) << c.value << " F" << c.decimals;
 
@@ -142,6 +160,17 @@ TEST_F(FlowHudTest, AFullGaugeGetsAHigherTopAndTheReadoutsFollowTheCar) {
     EXPECT_EQ(hud->combo->text, "25");
     EXPECT_EQ(hud->score->text, "1235");
     EXPECT_EQ(hud->distance->text, "0.13");
+    // The texts follow the shown digits, and a text written from elsewhere is put right again.
+    car->score = 1234.6f;
+    hud->distance->text = "stale";
+    Frames(1);
+    EXPECT_EQ(hud->score->text, "1235");
+    EXPECT_EQ(hud->distance->text, "0.13");
+    car->score = 1235.5f;
+    car->distance = -0.001f;
+    Frames(1);
+    EXPECT_EQ(hud->score->text, "1236");
+    EXPECT_EQ(hud->distance->text, "0.00");
 
     // The nitro gauge shows the player vehicle's tank, not another car's.
     engine::VehicleSpawner::RegisterPlayerVehicle(vc);

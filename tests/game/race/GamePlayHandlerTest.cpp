@@ -249,6 +249,20 @@ TEST_F(GamePlayHandlerTest, ClearedLevelsFollowCompleteWithoutOverrun) {
     }
 }
 
+TEST_F(GamePlayHandlerTest, NextCareerLevelIsTheFirstUnclearedUpToTheLast) {
+    const struct {
+        int complete;
+        int levelCount;
+        int next;
+    } cases[] = {{0, 45, 0},     {-2, 45, 0}, {12, 45, 12}, {44, 45, 44}, {45, 45, 44},
+                 {1000, 45, 44}, {3, 3, 2},   {5, 0, 0},    {5, -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.complete << " of " << c.levelCount);
+        engine::Prefs::SetInt("Complete", c.complete);
+        EXPECT_EQ(KX_GamePlayHandler::NextCareerLevel(c.levelCount), c.next);
+    }
+}
+
 TEST_F(GamePlayHandlerTest, SelectedLevelOutsideTheListRunsWithoutALevel) {
     for (int selected : {-1, 3, 1000}) {
         SCOPED_TRACE(selected);

@@ -113,3 +113,27 @@ TEST_F(RaceLevelsTest, BadFilesFailAndBadEntriesKeepTheirPlace) {
 }
 
 }  // namespace
+
+TEST_F(RaceLevelsTest, TheObjectiveInWordsNamesEveryGoalAndTheTime) {
+    struct Case {
+        LevelRecord record;
+        const char* text;
+    };
+    auto level = [](std::optional<int> near, std::optional<float> km, std::optional<int> combo, float time) {
+        LevelRecord r;
+        r.totalnearMisses = near;
+        r.distanceToCover = km;
+        r.neededCombo = combo;
+        r.levelTime = time;
+        return r;
+    };
+    const Case cases[] = {
+        {level(6, {}, {}, 90), "MAKE 6 NEAR MISSES IN 90 SECONDS"},
+        {level({}, 1.25f, {}, 75), "DRIVE 1.2 KM IN 75 SECONDS"},
+        {level({}, {}, 4, 60), "REACH A COMBO OF 4 IN 60 SECONDS"},
+        {level(3, 2.0f, {}, 120), "MAKE 3 NEAR MISSES AND DRIVE 2.0 KM IN 120 SECONDS"},
+        {level({}, {}, {}, 60), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ObjectiveTextOf(c.record), c.text);
+}

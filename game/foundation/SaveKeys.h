@@ -1,0 +1,48 @@
+// Every key the game saves in the preference store. The strings are saved data: changing one loses
+// what players have saved under it, so only add keys here, never rename them. Code names a key
+// through these constants, so that a mistyped name does not compile.
+//
+// To add a key: give it a constant in the group it belongs to (or a new group), with a line on what
+// it holds and who writes it.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace SaveKeys {
+
+// ---- wallet and ownership ---------------------------------------------------------------------------
+inline constexpr const char* kCurrency = "Currency";  // cash balance
+inline constexpr const char* kGold = "Gold";          // gold balance
+// A car is owned when the key <car template name> + kOwnedSuffix exists.
+inline constexpr const char* kOwnedSuffix = "Owned";
+
+// ---- progress -----------------------------------------------------------------------------------------
+inline constexpr const char* kComplete = "Complete";          // count of career levels cleared
+inline constexpr const char* kSelectedLevel = "SelectedLVL";  // career level index of the next race
+inline constexpr const char* kGameType = "gametype";          // 0 or below: career; above: free play
+inline constexpr const char* kSelectedModeIndex = "SelectedModeIndex";  // free-play race mode 0..3
+inline constexpr const char* kExperience = "currentXP";
+inline constexpr const char* kTotalDrive = "totaldrive";    // seconds driven over all races
+inline constexpr const char* kBonus = "bonus";              // count of races with a bonus reward
+inline constexpr const char* kCurrentCash = "currentcash";  // cash of the last race (doubled by an ad)
+inline constexpr const char* kTutorialComplete = "TUTORIAL_COMPLETE_INDEX";
+inline constexpr const char* kWinCount = "WIN_COUNT";
+inline constexpr const char* kLoseCount = "LOSE_COUNT";
+// A career level's bonus gold is paid once: the level's name is the key (1 once it is paid).
+
+// ---- last score of each race mode, in race-mode order (one-way, two-way, time attack, bomb) ---------
+inline constexpr std::array<const char*, 4> kBestScore = {"bestScoreOneWay", "bestScoreTwoWay",
+                                                          "bestScoreTimeAttack", "bestScoreBomb"};
+
+// ---- cars -----------------------------------------------------------------------------------------
+inline constexpr const char* kSelectedCar = "PLAYER_SELECTED_CAR_INDEX";  // the car to race
+inline constexpr const char* kGarageCar = "GARAGE_SELECTED_CAR_INDEX";    // the car last picked in the garage
+
+// ---- settings -------------------------------------------------------------------------------------
+inline constexpr const char* kSoundVolume = "SOUND_VOLUME_KEY";  // effect volume 0..1
+inline constexpr const char* kMusicVolume = "MUSIC_VOLUME_KEY";  // menu music volume 0..1
+inline constexpr const char* kRaceMusicVolume = "MusicVolume";   // race soundtrack volume
+inline constexpr const char* kMasterVolume = "MasterVolume";     // what the race fades the listener up to
+
+}  // namespace SaveKeys

@@ -239,7 +239,10 @@ void BuildRaceFeelUI(Scene& scene) {
     if (gameplay->slowMoButtonUI) BuildSlowMoButton(gameplay->slowMoButtonUI.get());
     root->slowMoEffect = FindInScene<SlowMoManager>(scene);
 
-    Transform* hud = panel->gameObject()->transform()->parent();
+    // On the HUD's canvas itself: the start pedal shows while the driving controls are hidden.
+    Transform* hud = panel->transform();
+    while (hud->parent())
+        hud = hud->parent();
     BuildStartBoost(hud, root);
     BuildNearMissPopups(hud);
     BuildHitFeedback(scene, root);

@@ -144,7 +144,9 @@ TEST_F(FlowFeelTest, NearMissesPopUpTheirPointsAndTheStreak) {
     KX_PlayerHandler::OnNearMiss.Invoke(car, 250, KX_UIDynamicScoreDisplayer::Side::Right);
     KX_PlayerHandler::OnNearMiss.Invoke(car, 300, KX_UIDynamicScoreDisplayer::Side::Left);
     Frames(3);
-    EXPECT_EQ(Named("RaceCanvas/OvertakeMultiplier/Multiplier")->GetComponent<engine::Text>()->text, "2x");
+    engine::GameObject* multiplier = Named("RaceCanvas/OvertakeMultiplier/Multiplier");
+    ASSERT_NE(multiplier, nullptr);
+    EXPECT_EQ(multiplier->GetComponent<engine::Text>()->text, "2x");
     EXPECT_TRUE(Shown(Named("RaceCanvas/OvertakeMultiplier/Back")));
     auto* popup = KX_UIDynamicScoreDisplayer::Instance();
     ASSERT_TRUE(popup);

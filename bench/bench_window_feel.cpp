@@ -1,11 +1,13 @@
 // What the feel of a race costs the window build: the same race drawn in a 1280x720 window for 600
 // frames with every effect on (the radial blur at speed, the slow-motion and health looks, a nitro
 // burst with its flames and trails, the wind streaks, near-miss popups, the broken glass of hits,
-// the checkpoint vignette and the pick-up tint) and with all of them off. It needs a display: run it
+// the checkpoint vignette and the pick-up tint; slow motion's look but not its slowed time) and with
+// all of them off. It needs a display: run it
 // under a virtual one,
 //   xvfb-run -a -s "-screen 0 1280x720x24" build-release/bench/bench_window_feel
-// Counters, per frame: cpu_ms is the process's CPU time (every thread, so a software GL driver's
-// drawing counts too), wall_ms the wall time, step_ms the engine step (the game's own work),
+// BM_HeadlessRaceFrame steps the same race without a window, for the game's own CPU time per frame.
+// Counters of BM_WindowRaceFrame, per frame: cpu_ms is the process's CPU time (every thread, so a software GL
+// driver's drawing counts too), wall_ms the wall time, step_ms the engine step (the game's own work),
 // scene_ms and ui_ms the world and UI drawing up to the GPU's finish (both inside the step), game_ms
 // what is left of the step: the game's own work.
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 
 #include "app/window/Window.h"
 #include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/ui/Screen.h"
@@ -31,7 +34,9 @@
 #include "game/race/Collectable.h"
 #include "game/race/GameSceneFacade.h"
 #include "game/race/KX_PlayerHandler.h"
+#include "game/race/KX_UIDynamicScoreDisplayer.h"
 #include "game/race/NitroButtonUI.h"
+#include "game/race/OvertakeMultiplierUI.h"
 #include "game/race/RadialBlur.h"
 #include "game/race/SlowMoManager.h"
 #include "scenes/SceneRegistry.h"
@@ -51,16 +56,24 @@ public:
         GameSceneFacade* root = GameSceneFacade::Instance();
         if (!root) return;
         if (!on) {
-            Off();
+            if (frame == 3) Off();  // once the car is there; searching the scene every frame would cost more
             return;
         }
         if (NitroButtonUI* nitro = root->nitroButtonUI.get(); nitro && !nitro->nitroActive)
             nitro->ActivateNitro();
-        if (SlowMoManager* slow = root->slowMoEffect.get(); slow && frame == 30) slow->ToggleSlowMotion();
-        if (frame % 20 == 0)
-            KX_PlayerHandler::OnNearMiss.Invoke(nullptr, 120, KX_UIDynamicScoreDisplayer::Side::Left);
+        // Slow motion's look at full weight; its time glide is left out, so that both runs simulate as
+        // much race per frame.
+        if (SlowMoManager* slow = root->slowMoEffect.get(); slow && slow->postProcessVolume)
+            slow->postProcessVolume->weight = 1;
+        // The popups and flashes are shown directly: near misses or pick-ups of the race itself would
+        // count towards the level's objective or change the car.
+        if (frame % 20 == 0) {
+            if (auto* streak = engine::FindObjectOfType<OvertakeMultiplierUI>()) streak->Overtake();
+            if (auto* points = KX_UIDynamicScoreDisplayer::Instance())
+                points->DisplayScore(120, KX_UIDynamicScoreDisplayer::Side::Left);
+        }
         if (frame % 60 == 0 && root->brokenGlassUI) root->brokenGlassUI->ShowBrokenGlassEffect();
-        if (frame % 90 == 0) Collectable::OnCollectableCollected.Invoke(Collectable::Type::SPEEDUP);
+        if (frame % 90 == 0) Collectable::OnCollectableCollected.Invoke(Collectable::Type::REPAIR);
         if (frame % 120 == 0) CheckPoint::OnCheckPointPassed.Invoke();
     }
 
@@ -85,6 +98,18 @@ private:
         Hide("NearMissPoints");
     }
 };
+
+// A free-play one-way race (no objective, no timer) whose car passes through the traffic, so that
+// nothing ends the race while it is measured.
+void StartFreeRace() {
+    UserData::SetTutorialComplete(3);
+    engine::Prefs::SetInt("gametype", 1);
+    engine::Prefs::SetInt("SelectedModeIndex", 0);
+    GameData::SetSelectedGameMode(GameData::GameMode::CAREER);
+    GameData::SetSelectedPlayerCarIndex(0);
+    engine::SceneManager::LoadSceneNow(1);
+    engine::Physics::IgnoreLayerCollision(0, engine::LayerMask::NameToLayer("TrafficCar"));
+}
 
 double CpuSeconds() {
     rusage u{};
@@ -118,12 +143,7 @@ void BM_WindowRaceFrame(benchmark::State& state) {
         engine::Engine eng(o);
         engine::Screen::SetResolution(1280, 720);
         scenes::RegisterAll();
-        UserData::SetTutorialComplete(3);
-        engine::Prefs::SetInt("gametype", 0);
-        engine::Prefs::SetInt("SelectedLVL", 0);
-        GameData::SetSelectedGameMode(GameData::GameMode::CAREER);
-        GameData::SetSelectedPlayerCarIndex(0);
-        engine::SceneManager::LoadSceneNow(1);
+        StartFreeRace();
         engine::GameObject::Create("EffectsSwitch")->AddComponent<EffectsSwitch>()->on = on;
 
         app::WindowOptions w;
@@ -152,6 +172,39 @@ void BM_WindowRaceFrame(benchmark::State& state) {
             state.counters["step_ms"] - state.counters["scene_ms"] - state.counters["ui_ms"];
     }
 }
+// The game's own share, without drawing: the same race and switch stepped headless, per frame.
+void BM_HeadlessRaceFrame(benchmark::State& state) {
+    const bool on = state.range(0) != 0;
+    char dir[] = "/tmp/laneweaver-bench-feel.XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    {
+        engine::EngineOptions o;
+        o.dataDir = dir;
+        o.seed = 7;
+        o.headless = true;
+        engine::Engine eng(o);
+        scenes::RegisterAll();
+        StartFreeRace();
+        engine::GameObject::Create("EffectsSwitch")->AddComponent<EffectsSwitch>()->on = on;
+        for (int i = 0; i < 360; ++i)  // into the race
+            eng.Step(1.0f / 60);
+        for (auto _ : state)
+            eng.Step(1.0f / 60);
+        eng.Shutdown();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_HeadlessRaceFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("effects")
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_WindowRaceFrame)
     ->Arg(0)
     ->Arg(1)

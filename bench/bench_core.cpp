@@ -76,6 +76,27 @@ void BM_PrefsSave100ChangedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSave100ChangedKeys)->Unit(benchmark::kMicrosecond);
 
+// What a frame pays to save: 100 keys changed and handed to the writer at the frame's end (the
+// commit itself runs on the writer thread).
+void BM_PrefsFrameEndWith100ChangedKeys(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "laneweaver-bench-prefs-frame";
+    std::filesystem::remove_all(dir);
+    {
+        EngineOptions o;
+        o.dataDir = dir.string();
+        Engine eng(o);
+        int round = 0;
+        for (auto _ : state) {
+            ++round;
+            for (int i = 0; i < 100; ++i)
+                Prefs::SetInt("key" + std::to_string(i), round + i);
+            Prefs::EndOfFrame();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsFrameEndWith100ChangedKeys)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -19,6 +19,10 @@ function(lw_module name)
     endif()
 endfunction()
 
+# Tests build warning-free: a warning in a test is a fault in the test. GCC 12 takes some std::string
+# copies for overlapping ones at -O3 (a false -Wrestrict), so that one check is off for tests.
+set(LW_TEST_WARNINGS -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+
 # lw_test(NAME DIR dir DEPS target...): one GoogleTest program for the tests below one folder.
 function(lw_test name)
     cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
@@ -28,6 +32,7 @@ function(lw_test name)
     endif()
     add_executable(${name} ${found})
     target_link_libraries(${name} PRIVATE test_support ${T_DEPS} GTest::gtest GTest::gmock)
+    target_compile_options(${name} PRIVATE ${LW_TEST_WARNINGS})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "LANEWEAVER_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
 endfunction()

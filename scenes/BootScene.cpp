@@ -23,6 +23,7 @@
 #include "game/ads/RemoteConfig.h"
 #include "game/ads/RewardPopup.h"
 #include "game/ads/UMP.h"
+#include "game/foundation/KX_UIKeyEnter.h"
 
 namespace engine::detail {
 // The scene registry's lookup (Scene.cpp): the builder and name of a build index.
@@ -114,6 +115,7 @@ engine::GameObject* BuildRewardPopup(engine::Transform* canvas, const char* name
     popup->imageArray = {engine::Ref<engine::Image>(panel)};
     popup->gameObjectArray = {engine::Ref<engine::GameObject>(content->gameObject())};
     button->onClick.AddCall(popup, "Close");
+    button->gameObject()->AddComponent<KX_UIKeyEnter>();  // Enter collects
 
     content->gameObject()->SetActive(false);
     root->gameObject()->SetActive(false);

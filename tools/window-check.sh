@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game's window build on a virtual X display, has it draw 120 frames and write the last
-# one as PNG, and checks that the picture is not one flat colour.
-#   tools/window-check.sh path/to/laneweaver [extra laneweaver options...]
+# one as PNG, and checks that the picture is not one flat colour; with --smooth-edges also that the
+# edges of the road's lane paint are anti-aliased (the race scene shows them).
+#   tools/window-check.sh path/to/laneweaver [--smooth-edges] [extra laneweaver options...]
 # Exit 0 when the picture is fine, 1 when it is not or the game failed, 77 when the machine cannot
 # run the check (no xvfb-run or no C++ compiler; ctest can treat 77 as skipped).
 set -uo pipefail
@@ -13,6 +14,11 @@ if [ -z "$game" ] || [ ! -x "$game" ]; then
     exit 1
 fi
 shift
+edges=""
+if [ "${1:-}" = "--smooth-edges" ]; then
+    edges="--smooth-edges"
+    shift
+fi
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "window-check: xvfb-run is not installed; skipped"
     exit 77
@@ -53,5 +59,5 @@ fi
     echo "window-check: the picture check does not compile; skipped"
     exit 77
 }
-"$work/check-png" "$shot" 640 360 || exit 1
+"$work/check-png" "$shot" 640 360 $edges || exit 1
 echo "window-check: passed"

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "app/core/AutoPlay.h"
+#include "app/core/InstanceLock.h"
+#include "app/core/QuitSignals.h"
 #include "app/core/RunLog.h"
 #include "app/core/ScriptRunner.h"
 #include "engine/core/Core.h"
@@ -138,6 +140,7 @@ int RunHeadless(const Options& o) {
     std::vector<std::string> script;
     if (!o.script.empty() && !LoadScript(o, script)) return 2;
     engine::Engine engine(MakeEngineOptions(o, true));
+    if (QuitSignalReceived()) engine::Application::Quit();  // one that came while starting
     scenes::RegisterAll();
     if (!o.script.empty()) {
         ScriptRunner runner(script);
@@ -199,6 +202,14 @@ int Main(int argc, char** argv, const WindowRunner& runWindowed) {
         RunLog::WriteNotice(error);
         return 2;
     }
+    // One game per data dir: a second one would overwrite the first one's progress (and its log).
+    InstanceLock lock;
+    if (!lock.Acquire(o.dataDir, error)) {
+        RunLog::WriteNotice(error);
+        return 2;
+    }
+    if (!error.empty()) RunLog::WriteNotice(error);
+    InstallQuitSignals();
     log.OpenFile((std::filesystem::path(o.dataDir) / RunLog::kFileName).string());
     if (!o.assetsDir.empty()) engine::Resources::SetRoot(o.assetsDir);
     if (!o.headless) {

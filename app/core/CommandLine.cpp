@@ -108,6 +108,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
+    // What one of a pair would silently drop is refused.
+    if (!o.script.empty() && !o.screenshot.empty())
+        r.error = "--script and --screenshot do not go together (take screenshots from the script)";
+    else if (!o.script.empty() && o.autoplay)
+        r.error = "--script and --autoplay do not go together";
     return r;
 }
 

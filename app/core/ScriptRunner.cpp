@@ -343,6 +343,7 @@ bool ScriptRunner::Fail(const std::string& why) {
 }
 
 bool ScriptRunner::Step() {
+    if (engine::Application::quitRequested()) return false;  // SIGTERM or SIGINT: stop, save, exit
     if (!host_.step) {
         engine::Engine::Current().Step(kDt);
         return true;
@@ -357,7 +358,7 @@ bool ScriptRunner::Steps(long long frames) {
 }
 
 bool ScriptRunner::Run(bool setupOnly) {
-    while (result_.ok && next_ < lines_.size()) {
+    while (result_.ok && next_ < lines_.size() && !engine::Application::quitRequested()) {
         line_ = next_;
         std::vector<std::string> w;
         std::string error;

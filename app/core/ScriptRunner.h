@@ -18,8 +18,8 @@
 //                             OP is == != < <= > >= (texts: == and != only); the timeout is in real
 //                             seconds, 60 when not given; an object that does not exist yet is
 //                             waited for too; on the time-out the script fails naming the value
-//   kill                      the process ends at once, as a crash would: nothing is saved and no
-//                             report is written (exit status 137, killed by SIGKILL)
+//   kill                      the process ends at once, as a crash would: what is not saved yet
+//                             is lost and no report is written (exit status 137, SIGKILL)
 //
 // Observing it
 //   dump                      saved keys and a summary of the active scene, into the report

@@ -160,20 +160,8 @@ Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Ve
     return t;
 }
 
-void BuildDemo(Scene&) {
-    AudioClip::Register("Demo Engine Sound", 2.0f);
-    AudioClip::Register("Demo Soundtrack", 16.0f);
-    AudioClip::Register("ButtonClick", 0.06f);
-    AudioClip::Register("Horn", 0.6f);
-
-    // Light: a low evening sun and a dusky sky.
-    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
-    sun->type = LightType::Directional;
-    sun->transform()->SetRotation(Quaternion::Euler(35, -30, 0));
-    sun->color = {1, 0.85f, 0.7f, 1};
-    sun->intensity = 0.75f;
-
-    // The road: asphalt, lane lines, verges, lamps.
+// The road: asphalt, lane lines, verges, lamps.
+void BuildDemoRoad() {
     Transform* road = GameObject::Create("All Roads")->transform();
     Shape("Asphalt", road, PrimitiveMesh::Plane, {0, 0, 200}, {14, 1, 500}, {0.16f, 0.16f, 0.18f, 1});
     Shape("Grass L", road, PrimitiveMesh::Plane, {-57, -0.02f, 200}, {100, 1, 500}, {0.18f, 0.32f, 0.14f, 1});
@@ -200,8 +188,10 @@ void BuildDemo(Scene&) {
         Shape("Hill", road, PrimitiveMesh::Sphere, {x, 0, 80.0f + i * 45}, {30, 14, 30},
               {0.16f, 0.28f, 0.13f, 1});
     }
+}
 
-    // The player's car, traffic and exhaust.
+// The player's car, traffic and exhaust.
+DemoDriver* BuildDemoCars() {
     Transform* player = Car("Player", {0, 0, 0}, {0.85f, 0.08f, 0.06f, 1}, true);
     auto* driver = player->gameObject()->AddComponent<DemoDriver>();
     auto* smoke = GameObject::Create("Exhaust", player)->AddComponent<ParticleSystem>();
@@ -231,8 +221,11 @@ void BuildDemo(Scene&) {
         Transform* t = Car("Traffic", {(i % 3 - 1) * 4.66f, 0, 25.0f + i * 22}, paints[i], i < 2);
         t->gameObject()->AddComponent<TrafficCar>()->speed = 8 + i * 1.5f;
     }
+    return driver;
+}
 
-    // The camera: a brain driven by a chase virtual camera, a listener, a colour look.
+// The camera: a brain driven by a chase virtual camera, a listener, a colour look; the music.
+void BuildDemoCamera(Transform* player) {
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
     auto* cam = camGo->AddComponent<Camera>();
@@ -259,8 +252,10 @@ void BuildDemo(Scene&) {
     music->volume = 0.35f;
     music->ignoreListenerPause = true;
     music->Play();
+}
 
-    // The UI: top bar, speed gauge, steering arrows and a button.
+// The UI: top bar, speed gauge, steering arrows and a button.
+void BuildDemoUi(DemoDriver* driver) {
     Canvas* canvas = Canvas::Create("Canvas");
     Transform* root = canvas->transform();
     auto* barGroup =
@@ -309,6 +304,25 @@ void BuildDemo(Scene&) {
     Label("Hint", root, {0.5f, 0}, {0, 30}, {1400, 50},
           "Arrows or WASD drive, H sounds the horn, <color=#ffcc33>Escape</color> quits", 30,
           TextAnchor::MiddleCenter, {1, 1, 1, 0.8f});
+}
+
+void BuildDemo(Scene&) {
+    AudioClip::Register("Demo Engine Sound", 2.0f);
+    AudioClip::Register("Demo Soundtrack", 16.0f);
+    AudioClip::Register("ButtonClick", 0.06f);
+    AudioClip::Register("Horn", 0.6f);
+
+    // Light: a low evening sun and a dusky sky.
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->transform()->SetRotation(Quaternion::Euler(35, -30, 0));
+    sun->color = {1, 0.85f, 0.7f, 1};
+    sun->intensity = 0.75f;
+
+    BuildDemoRoad();
+    DemoDriver* driver = BuildDemoCars();
+    BuildDemoCamera(driver->transform());
+    BuildDemoUi(driver);
 }
 
 class QuitOnCancel : public Behaviour {

@@ -1,6 +1,7 @@
 // Process-level state: quitting, pause and focus, frame rate, connectivity and opening web pages.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -17,9 +18,9 @@ enum class NetworkReachability {
 class Application {
 public:
     // Asks the frame loop to stop after this frame; OnApplicationQuit runs on every behaviour and
-    // the preference store is saved.
+    // the preference store is saved. Safe to call from a signal handler.
     static void Quit();
-    static bool quitRequested() { return quitRequested_; }
+    static bool quitRequested() { return quitRequested_.load(); }
     static bool isPlaying() { return true; }
 
     // Going to the background (true) or coming back (false): OnApplicationPause on every behaviour;
@@ -54,7 +55,7 @@ private:
     friend class Engine;
     static void Reset();
 
-    static inline bool quitRequested_ = false;
+    static inline std::atomic<bool> quitRequested_ = false;
     static inline bool paused_ = false;
     static inline bool focused_ = true;
     static inline bool headless_ = true;

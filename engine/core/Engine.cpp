@@ -510,6 +510,8 @@ void Engine::Step(float realDt) {
         requestedScene_ = -1;
         LoadSceneImmediately(index);
     }
+    // What this frame changed is committed together, off the frame.
+    Prefs::EndOfFrame();
 }
 
 void Engine::RunFor(float seconds, float dt) {

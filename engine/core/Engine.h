@@ -96,7 +96,28 @@ public:
     Scene& persistentScene() { return *persistentScene_; }
     const EngineOptions& options() const { return options_; }
 
-    // ---- used by the core itself -------------------------------------------------------------------
+    // Keeps a stopped or finished routine until the end of the frame, when no routine runs.
+    void RetireRoutine(std::shared_ptr<RoutineState> r) {
+        if (r) retiredRoutines_.push_back(std::move(r));
+    }
+    // Every object of the loaded and the persistent scene, parents before children.
+    void VisitInHierarchyOrder(bool includeInactive, const std::function<void(GameObject&)>& fn);
+
+private:
+    // The rest of the core reaches the world through these.
+    friend class Application;
+    friend class Behaviour;
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Transform;
+    friend GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                   Transform* parent);
+    friend GameObject* Instantiate(const Prefab& prefab, Transform* parent);
+    friend GameObject* Instantiate(const GameObject& original, Transform* parent);
+    friend void Destroy(Object* obj, float delay);
+    friend void DestroyImmediate(Object* obj);
+    friend void DontDestroyOnLoad(Object* obj);
+
     GameObject* CreateObject(std::string name, Transform* parent);
     GameObject* InstantiatePrefab(const Prefab& prefab, Vector3 pos, Quaternion rot, Transform* parent,
                                   bool usePose);
@@ -113,13 +134,7 @@ public:
     void BroadcastFocus(bool focused);
     bool building() const { return buildDepth_ > 0; }
     void QueueStart(Behaviour& b);
-    // Keeps a stopped or finished routine until the end of the frame, when no routine runs.
-    void RetireRoutine(std::shared_ptr<RoutineState> r) {
-        if (r) retiredRoutines_.push_back(std::move(r));
-    }
-    void VisitInHierarchyOrder(bool includeInactive, const std::function<void(GameObject&)>& fn);
 
-private:
     void AddSystem(std::type_index type, std::unique_ptr<System> s);
     void ActivateTree(GameObject& go);
     void DeactivateTree(GameObject& go);

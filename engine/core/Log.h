@@ -33,6 +33,8 @@ std::string ToLogString(const T& v) {
         return v;
     } else if constexpr (std::is_same_v<D, std::string_view>) {
         return std::string(v);
+    } else if constexpr (std::is_array_v<T>) {
+        return std::string(v);  // a string literal or a char buffer: never null
     } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
         return v ? std::string(v) : std::string();
     } else if constexpr (std::is_same_v<D, bool>) {

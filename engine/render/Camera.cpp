@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FindCached.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 
@@ -15,6 +16,14 @@ Camera* Camera::main() {
         if (auto* c = go.GetComponent<Camera>(); c && c->enabled()) found = c;
     });
     return found;
+}
+
+Camera* Camera::main(Ref<Camera>& cache) {
+    return FindCached(
+        cache, [] { return main(); },
+        [](Camera& c) {
+            return !c.destroying() && c.isActiveAndEnabled() && c.gameObject()->CompareTag("MainCamera");
+        });
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {

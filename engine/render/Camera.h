@@ -16,6 +16,9 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 class Camera : public Behaviour {
 public:
     static Camera* main();
+    // The main camera through a cache: the cached camera while it still is a main camera (alive,
+    // active and enabled, tagged "MainCamera"), else main() again, cached.
+    static Camera* main(Ref<Camera>& cache);
 
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

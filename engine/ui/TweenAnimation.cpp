@@ -1,5 +1,7 @@
 #include "engine/ui/TweenAnimation.h"
 
+#include <iterator>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TransformTweens.h"
@@ -7,144 +9,188 @@
 
 namespace engine {
 namespace {
+
+using Property = TweenAnimation::Property;
+
 Vector2 XY(Vector3 v) {
     return {v.x, v.y};
 }
+
+// What the properties animate on the target object.
+struct Parts {
+    Transform* tr;
+    RectTransform* rt;
+    CanvasGroup* group;
+    Graphic* graphic;
+    Image* image;
+    Text* text;
+};
+
+// How one property's tween is made: `make` writes the start value first (with useFrom) and gives an
+// empty tween when the object lacks `needs`. Punch and shake tweens are offsets: no relative end and
+// no start value.
+struct Handler {
+    Property property;
+    const char* needs;
+    bool offsets;
+    Tween (*make)(const TweenAnimation& a, const Parts& p);
+};
+
+constexpr const char* kRect = "RectTransform";
+
+constexpr Handler kHandlers[] = {
+    {Property::AnchorPos, kRect, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (!p.rt) return Tween{};
+         if (a.useFrom) p.rt->SetAnchoredPosition(XY(a.fromVector));
+         return TweenAnchorPos(p.rt, XY(a.toVector), a.duration);
+     }},
+    {Property::AnchorPosX, kRect, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (!p.rt) return Tween{};
+         if (a.useFrom) p.rt->SetAnchoredPositionX(a.fromFloat);
+         return TweenAnchorPosX(p.rt, a.toFloat, a.duration);
+     }},
+    {Property::AnchorPosY, kRect, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (!p.rt) return Tween{};
+         if (a.useFrom) p.rt->SetAnchoredPositionY(a.fromFloat);
+         return TweenAnchorPosY(p.rt, a.toFloat, a.duration);
+     }},
+    {Property::SizeDelta, kRect, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (!p.rt) return Tween{};
+         if (a.useFrom) p.rt->SetSizeDelta(XY(a.fromVector));
+         return TweenSizeDelta(p.rt, XY(a.toVector), a.duration);
+     }},
+    {Property::Move, nullptr, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (a.useFrom) p.tr->SetPosition(a.fromVector);
+         return TweenMove(p.tr, a.toVector, a.duration);
+     }},
+    {Property::LocalMove, nullptr, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (a.useFrom) p.tr->SetLocalPosition(a.fromVector);
+         return TweenLocalMove(p.tr, a.toVector, a.duration);
+     }},
+    {Property::LocalMoveX, nullptr, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         const Vector3 at = p.tr->localPosition();
+         if (a.useFrom) p.tr->SetLocalPosition({a.fromFloat, at.y, at.z});
+         return TweenLocalMoveX(p.tr, a.toFloat, a.duration);
+     }},
+    {Property::LocalMoveY, nullptr, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         const Vector3 at = p.tr->localPosition();
+         if (a.useFrom) p.tr->SetLocalPosition({at.x, a.fromFloat, at.z});
+         return TweenLocalMoveY(p.tr, a.toFloat, a.duration);
+     }},
+    {Property::Scale, nullptr, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (a.useFrom) p.tr->SetLocalScale(a.fromVector);
+         return TweenScale(p.tr, a.toVector, a.duration);
+     }},
+    {Property::UniformScale, nullptr, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (a.useFrom) p.tr->SetLocalScale({a.fromFloat, a.fromFloat, a.fromFloat});
+         return TweenScale(p.tr, a.toFloat, a.duration);
+     }},
+    {Property::Rotate, nullptr, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (a.useFrom) p.tr->SetEulerAngles(a.fromVector);
+         return TweenRotate(p.tr, a.toVector, a.duration, a.rotateMode);
+     }},
+    {Property::LocalRotate, nullptr, false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (a.useFrom) p.tr->SetLocalEulerAngles(a.fromVector);
+         return TweenLocalRotate(p.tr, a.toVector, a.duration, a.rotateMode);
+     }},
+    {Property::Fade, "CanvasGroup, Image or Text", false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (p.group) {
+             if (a.useFrom) p.group->alpha = a.fromFloat;
+             return TweenFade(p.group, a.toFloat, a.duration);
+         }
+         if (!p.graphic) return Tween{};
+         if (a.useFrom) p.graphic->color.a = a.fromFloat;
+         return TweenFade(p.graphic, a.toFloat, a.duration);
+     }},
+    {Property::Color, "Image or Text", false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (!p.graphic) return Tween{};
+         if (a.useFrom) p.graphic->color = a.fromColor;
+         return TweenColor(p.graphic, a.toColor, a.duration);
+     }},
+    {Property::FillAmount, "Image", false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (!p.image) return Tween{};
+         if (a.useFrom) p.image->SetFillAmount(a.fromFloat);
+         return TweenFillAmount(p.image, a.toFloat, a.duration);
+     }},
+    {Property::FontSize, "Text", false,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (!p.text) return Tween{};
+         if (a.useFrom) p.text->fontSize = a.fromFloat;
+         return TweenFontSize(p.text, a.toFloat, a.duration);
+     }},
+    {Property::PunchPosition, nullptr, true,
+     [](const TweenAnimation& a, const Parts& p) {
+         return TweenPunchPosition(p.tr, a.toVector, a.duration, a.vibrato, a.elasticity);
+     }},
+    {Property::PunchScale, nullptr, true,
+     [](const TweenAnimation& a, const Parts& p) {
+         return TweenPunchScale(p.tr, a.toVector, a.duration, a.vibrato, a.elasticity);
+     }},
+    {Property::PunchRotation, nullptr, true,
+     [](const TweenAnimation& a, const Parts& p) {
+         return TweenPunchRotation(p.tr, a.toVector, a.duration, a.vibrato, a.elasticity);
+     }},
+    {Property::ShakePosition, nullptr, true,
+     [](const TweenAnimation& a, const Parts& p) {
+         return TweenShakePosition(p.tr, a.duration, a.toVector, a.vibrato, a.randomness);
+     }},
+    {Property::ShakeScale, nullptr, true,
+     [](const TweenAnimation& a, const Parts& p) {
+         return TweenShakeScale(p.tr, a.duration, a.toVector, a.vibrato, a.randomness);
+     }},
+    {Property::ShakeRotation, nullptr, true,
+     [](const TweenAnimation& a, const Parts& p) {
+         return TweenShakeRotation(p.tr, a.duration, a.toVector, a.vibrato, a.randomness);
+     }},
+    {Property::ShakeAnchorPos, kRect, true,
+     [](const TweenAnimation& a, const Parts& p) {
+         if (!p.rt) return Tween{};
+         return TweenShakeAnchorPos(p.rt, a.duration, XY(a.toVector), a.vibrato, a.randomness);
+     }},
+};
+
+// The table is indexed by property: each entry sits at its property's place.
+constexpr bool InPropertyOrder() {
+    for (size_t i = 0; i < std::size(kHandlers); ++i)
+        if (static_cast<size_t>(kHandlers[i].property) != i) return false;
+    return true;
+}
+static_assert(InPropertyOrder() && std::size(kHandlers) == static_cast<size_t>(Property::ShakeAnchorPos) + 1);
+
 }  // namespace
 
 bool TweenAnimation::Make() {
     GameObject* go = target ? target.get() : gameObject();
-    Transform* tr = go->transform();
-    RectTransform* rt = RectTransform::Of(go);
-    auto* group = go->GetComponent<CanvasGroup>();
-    auto* graphic = go->GetComponent<Graphic>();
-    auto* image = go->GetComponent<Image>();
-    auto* text = go->GetComponent<Text>();
-
-    const char* missing = nullptr;
-    Tween t;
-    bool offsets = false;  // punch and shake: no relative end, no start value
-    switch (property) {
-        case Property::AnchorPos:
-        case Property::AnchorPosX:
-        case Property::AnchorPosY:
-        case Property::SizeDelta:
-        case Property::ShakeAnchorPos:
-            if (!rt) {
-                missing = "RectTransform";
-                break;
-            }
-            if (property == Property::AnchorPos) {
-                if (useFrom) rt->SetAnchoredPosition(XY(fromVector));
-                t = TweenAnchorPos(rt, XY(toVector), duration);
-            } else if (property == Property::AnchorPosX) {
-                if (useFrom) rt->SetAnchoredPositionX(fromFloat);
-                t = TweenAnchorPosX(rt, toFloat, duration);
-            } else if (property == Property::AnchorPosY) {
-                if (useFrom) rt->SetAnchoredPositionY(fromFloat);
-                t = TweenAnchorPosY(rt, toFloat, duration);
-            } else if (property == Property::SizeDelta) {
-                if (useFrom) rt->SetSizeDelta(XY(fromVector));
-                t = TweenSizeDelta(rt, XY(toVector), duration);
-            } else {
-                offsets = true;
-                t = TweenShakeAnchorPos(rt, duration, XY(toVector), vibrato, randomness);
-            }
-            break;
-        case Property::Move:
-            if (useFrom) tr->SetPosition(fromVector);
-            t = TweenMove(tr, toVector, duration);
-            break;
-        case Property::LocalMove:
-            if (useFrom) tr->SetLocalPosition(fromVector);
-            t = TweenLocalMove(tr, toVector, duration);
-            break;
-        case Property::LocalMoveX:
-            if (useFrom) tr->SetLocalPosition({fromFloat, tr->localPosition().y, tr->localPosition().z});
-            t = TweenLocalMoveX(tr, toFloat, duration);
-            break;
-        case Property::LocalMoveY:
-            if (useFrom) tr->SetLocalPosition({tr->localPosition().x, fromFloat, tr->localPosition().z});
-            t = TweenLocalMoveY(tr, toFloat, duration);
-            break;
-        case Property::Scale:
-            if (useFrom) tr->SetLocalScale(fromVector);
-            t = TweenScale(tr, toVector, duration);
-            break;
-        case Property::UniformScale:
-            if (useFrom) tr->SetLocalScale({fromFloat, fromFloat, fromFloat});
-            t = TweenScale(tr, toFloat, duration);
-            break;
-        case Property::Rotate:
-            if (useFrom) tr->SetEulerAngles(fromVector);
-            t = TweenRotate(tr, toVector, duration, rotateMode);
-            break;
-        case Property::LocalRotate:
-            if (useFrom) tr->SetLocalEulerAngles(fromVector);
-            t = TweenLocalRotate(tr, toVector, duration, rotateMode);
-            break;
-        case Property::Fade:
-            if (group) {
-                if (useFrom) group->alpha = fromFloat;
-                t = TweenFade(group, toFloat, duration);
-            } else if (graphic) {
-                if (useFrom) graphic->color.a = fromFloat;
-                t = TweenFade(graphic, toFloat, duration);
-            } else {
-                missing = "CanvasGroup, Image or Text";
-            }
-            break;
-        case Property::Color:
-            if (!graphic) {
-                missing = "Image or Text";
-                break;
-            }
-            if (useFrom) graphic->color = fromColor;
-            t = TweenColor(graphic, toColor, duration);
-            break;
-        case Property::FillAmount:
-            if (!image) {
-                missing = "Image";
-                break;
-            }
-            if (useFrom) image->SetFillAmount(fromFloat);
-            t = TweenFillAmount(image, toFloat, duration);
-            break;
-        case Property::FontSize:
-            if (!text) {
-                missing = "Text";
-                break;
-            }
-            if (useFrom) text->fontSize = fromFloat;
-            t = TweenFontSize(text, toFloat, duration);
-            break;
-        case Property::PunchPosition:
-        case Property::PunchScale:
-        case Property::PunchRotation:
-            offsets = true;
-            t = property == Property::PunchPosition
-                    ? TweenPunchPosition(tr, toVector, duration, vibrato, elasticity)
-                : property == Property::PunchScale
-                    ? TweenPunchScale(tr, toVector, duration, vibrato, elasticity)
-                    : TweenPunchRotation(tr, toVector, duration, vibrato, elasticity);
-            break;
-        case Property::ShakePosition:
-        case Property::ShakeScale:
-        case Property::ShakeRotation:
-            offsets = true;
-            t = property == Property::ShakePosition
-                    ? TweenShakePosition(tr, duration, toVector, vibrato, randomness)
-                : property == Property::ShakeScale
-                    ? TweenShakeScale(tr, duration, toVector, vibrato, randomness)
-                    : TweenShakeRotation(tr, duration, toVector, vibrato, randomness);
-            break;
-    }
+    const Parts parts{go->transform(),
+                      RectTransform::Of(go),
+                      go->GetComponent<CanvasGroup>(),
+                      go->GetComponent<Graphic>(),
+                      go->GetComponent<Image>(),
+                      go->GetComponent<Text>()};
+    const size_t index = static_cast<size_t>(property);
+    const Handler* handler = index < std::size(kHandlers) ? &kHandlers[index] : nullptr;
+    Tween t = handler ? handler->make(*this, parts) : Tween{};
     if (!t) {
         Log::Error("TweenAnimation on \"{0}\": \"{1}\" has no {2} to animate", name(), go->name(),
-                   missing ? missing : "property");
+                   handler && handler->needs ? handler->needs : "property");
         return false;
     }
-    if (!offsets) {
+    if (!handler->offsets) {
         t.SetEase(ease);
         if (relative) t.SetRelative();
     } else if (ease != Ease::OutQuad) {

@@ -1,15 +1,14 @@
 #include "game/ads/AppOpenAdController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FindCached.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdsPluginScript.h"
 #include "game/ads/InternetChecker.h"
 #include "game/ads/MedaitionSetting.h"
 
 AppOpenAdController* AppOpenAdController::Instance() {
-    if (!instance_)
-        instance_ = engine::Ref<AppOpenAdController>(engine::FindObjectOfType<AppOpenAdController>());
-    return instance_.get();
+    return engine::FindCached(instance_);
 }
 
 void AppOpenAdController::Awake() {

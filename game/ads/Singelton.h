@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FindCached.h"
 #include "engine/core/Prefab.h"
 
 namespace VelquinPlugin {
@@ -22,14 +23,11 @@ public:
     bool dontDestroyOnLoad = true;
 
     static T* Instance() {
-        if (T* live = instance.get()) return live;
-        instance = engine::Ref<T>(engine::FindObjectOfType<T>());
-        if (!instance) {
-            engine::GameObject* go = engine::GameObject::Create(ClassName());
-            T* created = go->AddComponent<T>();  // its Awake registers it
-            instance = engine::Ref<T>(created);
-            engine::DontDestroyOnLoad(go);
-        }
+        if (T* found = engine::FindCached(instance)) return found;
+        engine::GameObject* go = engine::GameObject::Create(ClassName());
+        T* created = go->AddComponent<T>();  // its Awake registers it
+        instance = engine::Ref<T>(created);
+        engine::DontDestroyOnLoad(go);
         return instance.get();
     }
     static bool HasInstance() { return static_cast<bool>(instance); }

@@ -1,8 +1,9 @@
 #include "game/foundation/AudioManager_MM.h"
 
+#include "engine/core/FindCached.h"
+
 AudioManager_MM* AudioManager_MM::Instance() {
-    if (!instance_) instance_ = engine::FindObjectOfType<AudioManager_MM>();
-    return instance_.get();
+    return engine::FindCached(instance_);
 }
 
 void AudioManager_MM::Awake() {

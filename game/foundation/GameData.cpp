@@ -4,6 +4,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/foundation/EngineScoped.h"
 #include "game/foundation/KX_PlayerCars.h"
+#include "game/foundation/SavedValueWarnings.h"
 
 namespace {
 
@@ -24,17 +25,18 @@ int ReadCarIndex(const char* key) {
     auto cars = KX_PlayerCars::Instance();
     int count = cars ? static_cast<int>(cars->cars.size()) : 0;
     if (index < 0 || (cars && index >= count)) {
-        engine::Log::Error(
-            "Saved car index {0} under \"{1}\" is outside the car list ({2} cars); using car 0", index, key,
-            count);
+        if (FirstWarningFor(key))
+            engine::Log::Error(
+                "Saved car index {0} under \"{1}\" is outside the car list ({2} cars); using car 0", index,
+                key, count);
         return 0;
     }
     return index;
 }
 
-void WriteAndFlush(const std::string& key, int value) {
+// Saved with everything else this frame changed, at its end.
+void StoreInt(const std::string& key, int value) {
     engine::Prefs::SetInt(key, value);
-    engine::Prefs::Save();
 }
 
 }  // namespace
@@ -71,15 +73,15 @@ int GameData::SelectedPlayerCarIndex() {
     return ReadCarIndex(kSelectedCarKey);
 }
 void GameData::SetSelectedPlayerCarIndex(int index) {
-    WriteAndFlush(kSelectedCarKey, index);
+    StoreInt(kSelectedCarKey, index);
 }
 int GameData::GarageSelectedPlayerCarIndex() {
     return ReadCarIndex(kGarageCarKey);
 }
 void GameData::SetGarageSelectedPlayerCarIndex(int index) {
-    WriteAndFlush(kGarageCarKey, index);
+    StoreInt(kGarageCarKey, index);
 }
 
 void GameData::SaveInt(const std::string& key, int value) {
-    WriteAndFlush(key, value);
+    StoreInt(key, value);
 }

@@ -1,6 +1,6 @@
 // What the menu decided for the next race: mode, duel stakes and fee, objective text, the
 // return-to-duel flag and the two car indices. Memory values last for the process (one engine);
-// the car indices are saved and flushed at once.
+// the car indices are saved, at the end of the frame they were written in.
 #pragma once
 
 #include <string>
@@ -28,13 +28,13 @@ public:
     static void SetBringUserToPVPMode(bool value);
 
     // ---- saved -------------------------------------------------------------------------------
-    // The car to race. A stored index outside the loaded car list is logged and reads as 0.
+    // The car to race. A stored index outside the loaded car list reads as 0 (logged once a run).
     static int SelectedPlayerCarIndex();
     static void SetSelectedPlayerCarIndex(int index);
     // The car last picked in the garage (the car of a trial drive); checked like the above.
     static int GarageSelectedPlayerCarIndex();
     static void SetGarageSelectedPlayerCarIndex(int index);
 
-    // Stores an integer under any key and flushes.
+    // Stores an integer under any key, saved at the end of the frame.
     static void SaveInt(const std::string& key, int value);
 };

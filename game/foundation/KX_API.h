@@ -1,5 +1,6 @@
 // The wallet and ownership store over the preference store: cash, gold, which cars are owned and
-// the last score of each race mode. Writers only store; the value reaches disk at the next flush.
+// the last score of each race mode. Every change reaches the disk at the end of the frame it was
+// made in, together with the rest of that frame (a spend and the car it bought, in one transaction).
 #pragma once
 
 #include <array>

@@ -1,13 +1,14 @@
 #include "game/foundation/KX_UIInfoDisplayer.h"
 
+#include "engine/core/FindCached.h"
+
 KX_UIInfoDisplayer::KX_UIInfoDisplayer() {
     RegisterMethod("CloseInfo", [this] { CloseInfo(); });
     RegisterRoutine("CloseInfoDelayed", [this] { return CloseInfoDelayed(); });
 }
 
 KX_UIInfoDisplayer* KX_UIInfoDisplayer::Instance() {
-    if (!instance_) instance_ = engine::FindObjectOfType<KX_UIInfoDisplayer>();
-    return instance_.get();
+    return engine::FindCached(instance_);
 }
 
 namespace {

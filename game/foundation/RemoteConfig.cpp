@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FindCached.h"
 #include "engine/core/Log.h"
 
 RemoteConfig* RemoteConfig::Instance() {
-    if (!instance_) instance_ = engine::FindObjectOfType<RemoteConfig>();
-    return instance_.get();
+    return engine::FindCached(instance_);
 }
 
 void RemoteConfig::Awake() {

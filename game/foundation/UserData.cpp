@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "game/foundation/EngineScoped.h"
+#include "game/foundation/SavedValueWarnings.h"
 
 namespace {
 
@@ -21,25 +22,26 @@ Memory& memory() {
 float ReadVolume(const char* key, float defaultValue) {
     float v = engine::Prefs::GetFloat(key, defaultValue);
     if (std::isnan(v)) {
-        engine::Log::Error("Saved volume under \"{0}\" is not a number; using {1}", key, defaultValue);
+        if (FirstWarningFor(key))
+            engine::Log::Error("Saved volume under \"{0}\" is not a number; using {1}", key, defaultValue);
         return defaultValue;
     }
     if (v < 0.0f || v > 1.0f) {
         float clamped = v < 0.0f ? 0.0f : 1.0f;
-        engine::Log::Error("Saved volume {0} under \"{1}\" is outside 0..1; using {2}", v, key, clamped);
+        if (FirstWarningFor(key))
+            engine::Log::Error("Saved volume {0} under \"{1}\" is outside 0..1; using {2}", v, key, clamped);
         return clamped;
     }
     return v;
 }
 
-void FlushInt(const std::string& key, int value) {
+// Saved with everything else this frame changed, at its end.
+void StoreInt(const std::string& key, int value) {
     engine::Prefs::SetInt(key, value);
-    engine::Prefs::Save();
 }
 
-void FlushFloat(const std::string& key, float value) {
+void StoreFloat(const std::string& key, float value) {
     engine::Prefs::SetFloat(key, value);
-    engine::Prefs::Save();
 }
 
 }  // namespace
@@ -48,31 +50,31 @@ float UserData::SoundVolume() {
     return ReadVolume(kSoundVolumeKey, 1.0f);
 }
 void UserData::SetSoundVolume(float volume) {
-    FlushFloat(kSoundVolumeKey, volume);
+    StoreFloat(kSoundVolumeKey, volume);
 }
 float UserData::MusicVolume() {
     return ReadVolume(kMusicVolumeKey, 0.1f);
 }
 void UserData::SetMusicVolume(float volume) {
-    FlushFloat(kMusicVolumeKey, volume);
+    StoreFloat(kMusicVolumeKey, volume);
 }
 int UserData::TutorialComplete() {
     return engine::Prefs::GetInt(kTutorialKey, 0);
 }
 void UserData::SetTutorialComplete(int index) {
-    FlushInt(kTutorialKey, index);
+    StoreInt(kTutorialKey, index);
 }
 int UserData::WinCount() {
     return engine::Prefs::GetInt(kWinCountKey, 0);
 }
 void UserData::SetWinCount(int count) {
-    FlushInt(kWinCountKey, count);
+    StoreInt(kWinCountKey, count);
 }
 int UserData::LoseCount() {
     return engine::Prefs::GetInt(kLoseCountKey, 0);
 }
 void UserData::SetLoseCount(int count) {
-    FlushInt(kLoseCountKey, count);
+    StoreInt(kLoseCountKey, count);
 }
 
 bool UserData::InTutorial() {
@@ -99,8 +101,8 @@ void UserData::SetLevelCompleted(bool value) {
 }
 
 void UserData::SaveInt(const std::string& key, int value) {
-    FlushInt(key, value);
+    StoreInt(key, value);
 }
 void UserData::SaveFloat(const std::string& key, float value) {
-    FlushFloat(key, value);
+    StoreFloat(key, value);
 }

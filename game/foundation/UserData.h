@@ -1,5 +1,5 @@
-// The player's settings and counters (saved, flushed on every write) and three one-shot flags
-// that live in memory for the process.
+// The player's settings and counters (saved: every write reaches the disk at the end of the frame
+// it was made in) and three one-shot flags that live in memory for the process.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ public:
     static constexpr const char* kLoseCountKey = SaveKeys::kLoseCount;
 
     // ---- saved -------------------------------------------------------------------------------
-    // Effect volume, 0..1 (default 1). A stored value outside 0..1 is logged and clamped.
+    // Effect volume, 0..1 (default 1). A stored value outside 0..1 is clamped (logged once a run).
     static float SoundVolume();
     static void SetSoundVolume(float volume);
     // Menu music volume, 0..1 (default 0.1), checked like the effect volume.
@@ -40,7 +40,7 @@ public:
     static bool LevelCompleted();
     static void SetLevelCompleted(bool value);
 
-    // Store a value under any key and flush.
+    // Store a value under any key, saved at the end of the frame.
     static void SaveInt(const std::string& key, int value);
     static void SaveFloat(const std::string& key, float value);
 };

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
+#include "engine/core/FindCached.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/MobileControls.h"
@@ -38,8 +39,7 @@ bool CareerByGameType() {
 }  // namespace
 
 KX_GamePlayHandler* KX_GamePlayHandler::Instance() {
-    if (!_instance) _instance = engine::FindObjectOfType<KX_GamePlayHandler>();
-    return _instance.get();
+    return engine::FindCached(_instance);
 }
 
 std::string KX_GamePlayHandler::BestScoreKey(Mode mode) {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
+#include "engine/core/FindCached.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -51,8 +52,7 @@ float NearMissPoints(int combo) {
 }  // namespace
 
 KX_PlayerHandler* KX_PlayerHandler::Instance() {
-    if (!_instance) _instance = engine::FindObjectOfType<KX_PlayerHandler>();
-    return _instance.get();
+    return engine::FindCached(_instance);
 }
 
 bool KX_PlayerHandler::gameStarted() const {

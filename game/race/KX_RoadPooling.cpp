@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FindCached.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -23,8 +24,7 @@ void Encapsulate(Bounds& b, const Bounds& o) {
 }  // namespace
 
 KX_RoadPooling* KX_RoadPooling::Instance() {
-    if (!_instance) _instance = FindObjectOfType<KX_RoadPooling>();
-    return _instance.get();
+    return engine::FindCached(_instance);
 }
 
 void KX_RoadPooling::Awake() {
@@ -146,11 +146,5 @@ void KX_RoadPooling::AnimateRoads() {
 }
 
 Camera* KX_RoadPooling::MainCamera() {
-    Camera* cam = camera_.get();
-    if (!cam || cam->destroying() || !cam->isActiveAndEnabled() ||
-        !cam->gameObject()->CompareTag("MainCamera")) {
-        cam = Camera::main();
-        camera_ = cam;
-    }
-    return cam;
+    return Camera::main(camera_);
 }

@@ -1,6 +1,7 @@
 #include "game/race/KX_TrafficPooling.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FindCached.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,8 +14,7 @@
 using namespace engine;
 
 KX_TrafficPooling* KX_TrafficPooling::Instance() {
-    if (!_instance) _instance = FindObjectOfType<KX_TrafficPooling>();
-    return _instance.get();
+    return engine::FindCached(_instance);
 }
 
 void KX_TrafficPooling::OnDestroy() {
@@ -142,11 +142,5 @@ void KX_TrafficPooling::DestroyCars() {
 }
 
 Camera* KX_TrafficPooling::MainCamera() {
-    Camera* cam = camera_.get();
-    if (!cam || cam->destroying() || !cam->isActiveAndEnabled() ||
-        !cam->gameObject()->CompareTag("MainCamera")) {
-        cam = Camera::main();
-        camera_ = cam;
-    }
-    return cam;
+    return Camera::main(camera_);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FindCached.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -49,9 +50,7 @@ KX_UIGameOverPanel::KX_UIGameOverPanel() {
 }
 
 KX_UIGameOverPanel* KX_UIGameOverPanel::Instance() {
-    if (!instance_)
-        instance_ = engine::Ref<KX_UIGameOverPanel>(engine::FindObjectOfType<KX_UIGameOverPanel>());
-    return instance_.get();
+    return engine::FindCached(instance_);
 }
 
 void KX_UIGameOverPanel::Awake() {

@@ -39,6 +39,7 @@ Controls BuildControls(RectTransform* controlsRoot, MobileControls* controls) {
     gameplay->rightButton = right;
     gameplay->pauseButton =
         MakeButton("Pause", controlsRoot, kTopLeft, {75, -75}, {110, 110}, "II", kPanel, 56);
+    Shortcut(gameplay->pauseButton.get(), "Pause");
     RectTransform* braking = Node("BrakeIndicator", controlsRoot, kBottom, {0, 150}, {260, 60});
     Fill(braking, kStop);
     Write(Stretch("Label", braking), "BRAKING", 36);

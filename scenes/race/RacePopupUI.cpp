@@ -17,6 +17,8 @@ void BuildPause(Transform* popups) {
     paused->imageArray = {pauseCard.sweep};
     Text* pauseTitle = Label("Title", pauseCard.card, kTop, {0, -80}, {600, 90}, "PAUSED", 72, kInk);
     paused->resumeButton = MakeButton("Resume", pauseCard.card, kCenter, {0, 60}, {460, 110}, "RESUME", kGo);
+    Shortcut(paused->resumeButton.get(), "Submit");
+    Shortcut(paused->resumeButton.get(), "Cancel");
     Button* restart = MakeButton("Restart", pauseCard.card, kCenter, {0, -80}, {460, 110}, "RESTART");
     Button* pauseHome = MakeButton("Home", pauseCard.card, kCenter, {0, -220}, {460, 110}, "HOME", kPanel);
     restart->onClick.AddCall(options, "RestartGame");

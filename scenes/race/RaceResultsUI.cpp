@@ -105,6 +105,7 @@ KX_UIGameOverPanel* BuildResults(Transform* popups) {
     buttons->gameObject()->AddComponent<HorizontalLayoutGroup>()->spacing = 40;
     results->playAgainButton = MakeButton("PlayAgain", buttons, kCenter, {-370, 0}, {340, 110}, "PLAY AGAIN");
     results->nextButton = MakeButton("Next", buttons, kCenter, {0, 0}, {340, 110}, "NEXT", kGo);
+    Shortcut(results->nextButton.get(), "Submit");
     over->homeButton = MakeButton("Home", buttons, kCenter, {370, 0}, {340, 110}, "HOME", kPanel);
     over->mainMenuButton = over->homeButton;
     over->playAgain = results->playAgainButton->gameObject();
@@ -138,6 +139,7 @@ KX_UIGameOverPanel* BuildResults(Transform* popups) {
     RectTransform* failButtons = Node("Buttons", failCard.card, kBottom, {0, 100}, {900, 120});
     failed->restartButton =
         MakeButton("Restart", failButtons, kCenter, {-220, 0}, {400, 110}, "PLAY AGAIN", kGo);
+    Shortcut(failed->restartButton.get(), "Submit");
     failed->homeButton = MakeButton("Home", failButtons, kCenter, {220, 0}, {400, 110}, "HOME", kPanel);
     failed->gameObjectArray = {lost, failButtons->gameObject()};
 

@@ -1,6 +1,7 @@
 #include "scenes/race/RaceUIWidgets.h"
 
 #include "engine/vehicle/MobileButton.h"
+#include "game/foundation/KX_UIKeyEnter.h"
 #include "game/race/KX_PlayerHandler.h"
 #include "game/race/PedalUI.h"
 
@@ -67,6 +68,10 @@ Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 anchor, V
     slider->SetMaxValue(max);
     slider->SetValueWithoutNotify(value);
     return slider;
+}
+
+void Shortcut(Button* button, const char* input) {
+    button->gameObject()->AddComponent<KX_UIKeyEnter>()->inputName = input;
 }
 
 MobileButton* MakePedal(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,

@@ -45,6 +45,9 @@ engine::Button* MakeButton(const std::string& name, engine::Transform* parent, V
                            float fontSize = 44);
 engine::Slider* MakeSlider(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos,
                            Vector2 size, float max, Color color, float value = 0);
+// A key for a button (the window's input names: "Submit" is Enter, "Cancel" and "Pause" are
+// Escape); it presses the button when a tap could.
+void Shortcut(engine::Button* button, const char* input);
 // A pedal or steering button: a picture that holds its own car input while pressed.
 engine::MobileButton* MakePedal(const std::string& name, engine::Transform* parent, Vector2 anchor,
                                 Vector2 pos, Vector2 size, const std::string& icon, Color color,

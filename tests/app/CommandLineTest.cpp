@@ -27,6 +27,8 @@ TEST(CommandLineTest, BadLinesAreRefusedWithOneLine) {
         {{"--seed", "12abc"}, "--seed"},
         {{"--frames", "0"}, "--frames"},
         {{"--size", "big"}, "--size"},
+        {{"--script", "s.txt", "--screenshot", "x.png"}, "take screenshots from the script"},
+        {{"--autoplay", "--script", "s.txt"}, "--script and --autoplay"},
     };
     for (auto& c : cases) {
         auto r = ParseCommandLine(c.args);

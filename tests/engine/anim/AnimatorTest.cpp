@@ -7,27 +7,16 @@
 
 #include "engine/anim/Animator.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MethodRecorder.h"
 
 using namespace engine;
 
 namespace {
 
 // Records every animation event it receives as "name" or "name:arg".
-class Receiver : public Behaviour {
+class Receiver : public testsupport::MethodRecorder {
 public:
-    std::vector<std::string> calls;
-    std::function<void(const std::string&)> onCall;
-    void Awake() override {
-        for (const char* m : {"A", "B", "C", "End"}) {
-            RegisterMethod(m, [this, m](const MethodArg& arg) {
-                std::string entry = m;
-                if (auto* i = std::get_if<int>(&arg)) entry += ":" + std::to_string(*i);
-                if (auto* s = std::get_if<std::string>(&arg)) entry += ":" + *s;
-                calls.push_back(entry);
-                if (onCall) onCall(m);
-            });
-        }
-    }
+    Receiver() : MethodRecorder({"A", "B", "C", "End"}, false) {}
 };
 
 std::shared_ptr<AnimatorController> Controller() {

@@ -7,25 +7,16 @@
 
 #include "engine/anim/Director.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MethodRecorder.h"
 
 using namespace engine;
 
 namespace {
 
-class Receiver : public Behaviour {
+// Records every signal it receives as "object.name" or "object.name:arg".
+class Receiver : public testsupport::MethodRecorder {
 public:
-    std::vector<std::string> calls;
-    std::function<void(const std::string&)> onCall;
-    void Awake() override {
-        for (const char* m : {"Begin", "Steer", "Finish"}) {
-            RegisterMethod(m, [this, m](const MethodArg& arg) {
-                std::string entry = std::string(name()) + "." + m;
-                if (auto* f = std::get_if<float>(&arg)) entry += ":" + std::to_string(static_cast<int>(*f));
-                calls.push_back(entry);
-                if (onCall) onCall(m);
-            });
-        }
-    }
+    Receiver() : MethodRecorder({"Begin", "Steer", "Finish"}, true) {}
 };
 
 std::shared_ptr<TimelineAsset> Cut(double duration = 4) {

@@ -1,4 +1,5 @@
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/CarRig.h"
 
 namespace physicstest {
 namespace {
@@ -7,23 +8,19 @@ namespace {
 std::vector<WheelCollider*> Cart(GameObject*& root, float target = 0.5f, float y = 0.6f) {
     root = GameObject::Create("Cart");
     root->transform()->SetPosition({0, y, 0});
-    root->AddComponent<Rigidbody>()->mass = 1000;
-    GameObject* shell = GameObject::Create("Shell", root->transform());
-    auto* box = shell->AddComponent<BoxCollider>();
-    box->center = {0, 0.5f, 0};
-    box->size = {1.8f, 0.6f, 4};
-    std::vector<WheelCollider*> wheels;
-    const Vector3 at[4] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
-    for (const Vector3& p : at) {
-        GameObject* w = GameObject::Create("Wheel", root->transform());
-        w->transform()->SetLocalPosition(p);
-        auto* wc = w->AddComponent<WheelCollider>();
-        wc->radius = 0.35f;
-        wc->suspensionDistance = 0.2f;
-        wc->suspensionSpring.targetPosition = target;
-        wheels.push_back(wc);
-    }
-    return wheels;
+    testsupport::CarRigSpec spec;
+    spec.mass = 1000;
+    spec.bodyName = "Shell";
+    spec.bodyCenter = {0, 0.5f, 0};
+    spec.bodySize = {1.8f, 0.6f, 4};
+    spec.wheelNames = {"Wheel", "Wheel", "Wheel", "Wheel"};
+    spec.wheelAt = {Vector3{-0.8f, 0, 1.3f}, Vector3{0.8f, 0, 1.3f}, Vector3{-0.8f, 0, -1.3f},
+                    Vector3{0.8f, 0, -1.3f}};
+    spec.wheelRadius = 0.35f;
+    spec.suspensionDistance = 0.2f;
+    spec.suspensionTarget = target;
+    testsupport::CarRig rig = testsupport::BuildCarRig(*root, spec);
+    return {rig.wheels.begin(), rig.wheels.end()};
 }
 
 TEST_F(PhysicsTest, SuspensionSettlesAtItsTargetPosition) {

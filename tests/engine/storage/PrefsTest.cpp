@@ -61,6 +61,46 @@ TEST_F(PrefsTest, SaveWritesOnlyWhatChangedAndQuitSaves) {
     EXPECT_EQ(Prefs::GetInt("c"), 3);
 }
 
+TEST_F(PrefsTest, WhatAFrameChangedIsOnTheDiskWhenItEnds) {
+    Prefs::SetInt("cash", 10);
+    Prefs::SetString("name", "Ana");
+    Frames(1);
+    Restart();  // killed: no quit, no save
+    EXPECT_EQ(Prefs::GetInt("cash"), 10);
+    EXPECT_EQ(Prefs::GetString("name"), "Ana");
+
+    Prefs::SetInt("cash", 11);
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("cash"), 10) << "a kill inside a frame loses that frame only";
+
+    Prefs::SetInt("cash", 10);  // the value it has: nothing to write
+    EXPECT_EQ(Prefs::pendingChanges(), 0);
+}
+
+TEST_F(PrefsTest, ChangesARefusedSaveHeldAreKeptForTheNextOne) {
+    Prefs::SetInt("cash", 100);
+    ASSERT_TRUE(Prefs::Save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Prefs::path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture cap;
+    Prefs::SetInt("cash", 500);
+    EXPECT_FALSE(Prefs::Save()) << "another program holds the store";
+    Prefs::SetInt("cash", 600);  // newer than the refused change
+    Prefs::SetInt("gold", 1);
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(cap.Contains(LogLevel::Info, "saved to"));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("cash"), 600);
+    EXPECT_EQ(Prefs::GetInt("gold"), 1);
+}
+
 TEST_F(PrefsTest, CorruptDatabaseIsMovedAsideAndTheGameStarts) {
     Prefs::SetInt("x", 1);
     Prefs::Save();

@@ -15,6 +15,7 @@
 #include "engine/vehicle/VehicleAI.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleSpawner.h"
+#include "tests/support/CarRig.h"
 #include "tests/support/EngineTest.h"
 
 namespace vehicletest {
@@ -22,27 +23,18 @@ namespace vehicletest {
 using namespace engine;
 
 inline void BuildTestCar(GameObject& root) {
-    auto* rb = root.AddComponent<Rigidbody>();
-    rb->mass = 1400;
-    rb->angularDrag = 0.1f;
-    GameObject* body = GameObject::Create("Body", root.transform());
-    auto* box = body->AddComponent<BoxCollider>();
-    box->center = {0, 0.75f, 0};
-    box->size = {1.9f, 0.9f, 4.4f};
-    GameObject* com = GameObject::Create("COM", root.transform());
-    com->transform()->SetLocalPosition({0, 0.45f, 0.1f});
-    auto* car = root.AddComponent<VehicleController>();
-    car->centerOfMassTransform = com->transform();
-    const char* names[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
-    const Vector3 at[4] = {
-        {-0.8f, 0.55f, 1.35f}, {0.8f, 0.55f, 1.35f}, {-0.8f, 0.55f, -1.35f}, {0.8f, 0.55f, -1.35f}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* w = GameObject::Create(names[i], root.transform());
-        w->transform()->SetLocalPosition(at[i]);
-        auto* wc = w->AddComponent<WheelCollider>();
-        wc->radius = 0.34f;
-        wc->suspensionDistance = 0.2f;
-    }
+    testsupport::CarRigSpec spec;
+    spec.mass = 1400;
+    spec.angularDrag = 0.1f;
+    spec.bodyCenter = {0, 0.75f, 0};
+    spec.bodySize = {1.9f, 0.9f, 4.4f};
+    spec.centerOfMass = Vector3{0, 0.45f, 0.1f};
+    spec.wheelAt = {Vector3{-0.8f, 0.55f, 1.35f}, Vector3{0.8f, 0.55f, 1.35f}, Vector3{-0.8f, 0.55f, -1.35f},
+                    Vector3{0.8f, 0.55f, -1.35f}};
+    spec.wheelRadius = 0.34f;
+    spec.suspensionDistance = 0.2f;
+    testsupport::CarRig rig = testsupport::BuildCarRig(root, spec);
+    root.AddComponent<VehicleController>()->centerOfMassTransform = rig.centerOfMass;
 }
 
 class VehicleTest : public testsupport::EngineTest {

@@ -32,7 +32,7 @@ TEST_F(SavedStateTest, FreshInstallReadsDefaults) {
     EXPECT_FALSE(UserData::LevelCompleted());
 }
 
-TEST_F(SavedStateTest, SavedSettersFlushSoAKillKeepsThem) {
+TEST_F(SavedStateTest, SavedSettersReachTheDiskAtTheEndOfTheFrame) {
     GameData::SetSelectedPlayerCarIndex(3);
     GameData::SetGarageSelectedPlayerCarIndex(5);
     UserData::SetSoundVolume(0.25f);
@@ -43,6 +43,7 @@ TEST_F(SavedStateTest, SavedSettersFlushSoAKillKeepsThem) {
     UserData::SaveInt("SomeInt", 11);
     UserData::SaveFloat("SomeFloat", 1.5f);
     GameData::SaveInt("OtherInt", 12);
+    Frames(1);
     Restart();  // no quit, no save: a killed process
     EXPECT_EQ(GameData::SelectedPlayerCarIndex(), 3);
     EXPECT_EQ(GameData::GarageSelectedPlayerCarIndex(), 5);
@@ -88,7 +89,7 @@ TEST_F(SavedStateTest, InTutorialBelowThree) {
     }
 }
 
-TEST_F(SavedStateTest, VolumeOutsideItsRangeIsLoggedAndClamped) {
+TEST_F(SavedStateTest, VolumeOutsideItsRangeIsClampedAndLoggedOnceARun) {
     struct Case {
         float stored;
         float read;
@@ -96,16 +97,21 @@ TEST_F(SavedStateTest, VolumeOutsideItsRangeIsLoggedAndClamped) {
     } cases[] = {{0.5f, 0.5f, false}, {0.0f, 0.0f, false}, {1.0f, 1.0f, false},
                  {7.0f, 1.0f, true},  {-2.0f, 0.0f, true}, {NAN, 1.0f, true}};
     for (const auto& c : cases) {
+        Restart();  // a new run
         Prefs::SetFloat(UserData::kSoundVolumeKey, c.stored);
+        Prefs::SetFloat(UserData::kMusicVolumeKey, c.stored);
         LogCapture cap;
-        EXPECT_FLOAT_EQ(UserData::SoundVolume(), c.read) << "stored " << c.stored;
-        EXPECT_EQ(cap.Count(LogLevel::Error) > 0, c.logged) << "stored " << c.stored;
+        for (int read = 0; read < 50; ++read) {  // nearly every sound reads the effect volume
+            ASSERT_FLOAT_EQ(UserData::SoundVolume(), c.read) << "stored " << c.stored;
+            UserData::MusicVolume();
+        }
+        EXPECT_EQ(cap.Count(LogLevel::Error), c.logged ? 2 : 0) << "one line per key, stored " << c.stored;
         EXPECT_TRUE(std::isnan(c.stored) || Prefs::GetFloat(UserData::kSoundVolumeKey) == c.stored)
             << "the stored value is kept";
     }
 }
 
-TEST_F(SavedStateTest, CarIndexOutsideTheCarListReadsZero) {
+TEST_F(SavedStateTest, CarIndexOutsideTheCarListReadsZeroAndIsLoggedOnceARun) {
     foundation_test::TempAssets assets;
     assets.Write(
         "KX_PlayerCars",
@@ -116,12 +122,16 @@ TEST_F(SavedStateTest, CarIndexOutsideTheCarListReadsZero) {
         int read;
     } cases[] = {{2, 2}, {3, 0}, {-1, 0}, {250, 0}};
     for (const auto& c : cases) {
+        Restart();
         Prefs::SetInt(GameData::kSelectedCarKey, c.stored);
         Prefs::SetInt(GameData::kGarageCarKey, c.stored);
         LogCapture cap;
-        EXPECT_EQ(GameData::SelectedPlayerCarIndex(), c.read) << "stored " << c.stored;
-        EXPECT_EQ(GameData::GarageSelectedPlayerCarIndex(), c.read) << "stored " << c.stored;
-        EXPECT_EQ(cap.Contains(LogLevel::Error, "outside the car list"), c.read != c.stored);
+        for (int read = 0; read < 3; ++read) {
+            EXPECT_EQ(GameData::SelectedPlayerCarIndex(), c.read) << "stored " << c.stored;
+            EXPECT_EQ(GameData::GarageSelectedPlayerCarIndex(), c.read) << "stored " << c.stored;
+        }
+        EXPECT_EQ(cap.Count("outside the car list"), c.read != c.stored ? 2 : 0)
+            << "one line per key, stored " << c.stored;
         EXPECT_EQ(Prefs::GetInt(GameData::kSelectedCarKey), c.stored) << "the saved value is not rewritten";
     }
 }

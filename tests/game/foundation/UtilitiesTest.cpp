@@ -149,20 +149,37 @@ TEST_F(ButtonTest, NoCameraOrNoClipPlaysNothing) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(ButtonTest, SubmitInvokesTheClickOncePerPress) {
+TEST_F(ButtonTest, SubmitPressesTheButtonOncePerPressWhenATapWouldReachIt) {
     auto* key = button->gameObject()->AddComponent<KX_UIKeyEnter>();
     EXPECT_EQ(key->inputName, "Submit");
-    button->interactable = false;
-    engine::Input::SetButton("Submit", true);
-    Frames(3, kDt);
-    EXPECT_EQ(clicks, 1) << "held down counts once, also when not interactable";
-    engine::Input::SetButton("Submit", false);
-    Frames(1, kDt);
-    engine::Input::SetButton("Submit", true);
-    Frames(1, kDt);
+    auto press = [&] {
+        engine::Input::SetButton("Submit", true);
+        Frames(3, kDt);
+        engine::Input::SetButton("Submit", false);
+        Frames(1, kDt);
+    };
+    press();
+    EXPECT_EQ(clicks, 1) << "held down counts once";
+    press();
     EXPECT_EQ(clicks, 2);
-    engine::Input::SetButton("Submit", false);
-    Frames(1, kDt);
+
+    // What a tap could not press, the key does not press either.
+    button->interactable = false;
+    press();
+    EXPECT_EQ(clicks, 2) << "not interactable";
+    button->interactable = true;
+    auto* cover = engine::RectTransform::Create("Dim", button->transform()->parent());
+    cover->SetSizeDelta({4000, 4000});
+    cover->gameObject()->AddComponent<engine::Image>();
+    press();
+    EXPECT_EQ(clicks, 2) << "covered by a popup's dim";
+    cover->gameObject()->SetActive(false);
+    engine::EventSystem::Get().AddInputBlock(this);
+    press();
+    EXPECT_EQ(clicks, 2) << "input blocked";
+    engine::EventSystem::Get().RemoveInputBlock(this);
+    press();
+    EXPECT_EQ(clicks, 3);
 }
 
 // ---- message box --------------------------------------------------------------------------------

@@ -88,15 +88,27 @@ TEST_F(WalletTest, SumsSaturateAtThe32BitLimits) {
     EXPECT_EQ(goldEvents, 4);
 }
 
-TEST_F(WalletTest, WalletWritesWaitForTheNextFlush) {
+TEST_F(WalletTest, WalletChangesReachTheDiskWithTheirFrame) {
+    foundation_test::TempAssets assets;
+    assets.Write("KX_PlayerCars", nlohmann::json{{"cars", nlohmann::json::array({Car("Hatch")})}});
     KX_API::AddCurrency(500);
     Restart();
-    EXPECT_EQ(KX_API::GetCurrency(), 0) << "a kill before any flush loses the unflushed cash";
+    EXPECT_EQ(KX_API::GetCurrency(), 0) << "a kill inside the frame loses that frame";
 
     KX_API::AddCurrency(500);
-    UserData::SetWinCount(1);  // any flushing setter carries the wallet along
-    Restart();
+    KX_API::AddGold(3);
+    Frames(1);
+    Restart();  // killed, no quit
     EXPECT_EQ(KX_API::GetCurrency(), 500);
+    EXPECT_EQ(KX_API::GetGold(), 3);
+
+    // A purchase: the spend and the car it bought are on the disk together.
+    ASSERT_TRUE(KX_API::ConsumeCurrency(200));
+    KX_API::UnlockVehice(0);
+    Frames(1);
+    Restart();
+    EXPECT_EQ(KX_API::GetCurrency(), 300);
+    EXPECT_TRUE(KX_API::OwnedVehicle(0));
 }
 
 TEST_F(WalletTest, HighScoresAreTheFourModeKeys) {

@@ -126,7 +126,7 @@ TEST_F(FlowRaceTest, ACrashShowsTheFailureScreenAndPlayAgainReloadsTheRace) {
     RaceEvents events;
     LoadCareerRace(kNearMissLevel);
     WaitForStart();
-    const int64_t firstRoot = Root()->GetInstanceID();
+    const int64_t firstRoot = RootId();
     const double endAt = WaitForEnd(events, 90);
     ASSERT_EQ(events.deaths.size(), 1u);
     ASSERT_TRUE(events.deaths[0].failed);
@@ -146,7 +146,7 @@ TEST_F(FlowRaceTest, ACrashShowsTheFailureScreenAndPlayAgainReloadsTheRace) {
     EXPECT_FALSE(Shown(Named("PopupCanvas/FinalResultsUI")));
 
     Click(FailureButton("Restart"));
-    ASSERT_TRUE(RunUntil([&] { return Root() && Root()->GetInstanceID() != firstRoot; }, 3))
+    ASSERT_TRUE(RunUntil([&] { return Root() && RootId() != firstRoot; }, 3))
         << "the race scene was not reloaded";
     EXPECT_EQ(ActiveScene(), kRaceSceneIndex);
     EXPECT_EQ(engine::Time::timeScale(), 1);
@@ -202,10 +202,10 @@ TEST_F(FlowRaceTest, PauseStopsTimeUntilResumedAndItsRestartAndHomeLeaveAtOnce) 
     EXPECT_LT(Root()->timeLeftUI->timeLeft, timeLeft);
     EXPECT_FALSE(Shown(popup)) << "closed after its reverse sweep";
 
-    const int64_t firstRoot = Root()->GetInstanceID();
+    const int64_t firstRoot = RootId();
     pause();
     Click(PauseButton("Restart"));
-    ASSERT_TRUE(Root() && Root()->GetInstanceID() != firstRoot) << "the race scene is reloaded at once";
+    ASSERT_TRUE(Root() && RootId() != firstRoot) << "the race scene is reloaded at once";
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(engine::AudioListener::pause());
 

@@ -205,12 +205,12 @@ TEST_F(FlowRootTest, NextGoesOnToTheNextTutorialRaceOrToTheMenuOnceTheScreenIsCo
         SCOPED_TRACE(::testing::Message() << "tutorial index " << c.tutorial);
         FreshEngine();
         LoadCareerRace(kNearMissLevel, c.tutorial);
-        const int64_t first = Root()->GetInstanceID();
+        const int64_t first = RootId();
         engine::Time::SetTimeScale(0);  // as on the results screen
         auto next = Root()->NextButton();
         Frames(12);  // the fade takes 0.6 s of real time
-        EXPECT_EQ(Root()->GetInstanceID(), first) << "nothing loads before the screen is covered";
-        ASSERT_TRUE(RunUntil([&] { return !Root() || Root()->GetInstanceID() != first; }, 2));
+        EXPECT_EQ(RootId(), first) << "nothing loads before the screen is covered";
+        ASSERT_TRUE(RunUntil([&] { return RootId() != first; }, 2));
         EXPECT_EQ(ActiveScene(), c.scene);
     }
 }

@@ -85,6 +85,9 @@ protected:
 
     static int ActiveScene() { return engine::SceneManager::GetActiveScene().buildIndex(); }
     static GameSceneFacade* Root() { return GameSceneFacade::Instance(); }
+    // The race root's instance id (0 when there is none): a reloaded scene's root may sit at the
+    // old one's address, never under its id.
+    static int64_t RootId() { return Root() ? Root()->GetInstanceID() : 0; }
 };
 
 // The race scene's screens alone: no race controller, no car spawned, no road.

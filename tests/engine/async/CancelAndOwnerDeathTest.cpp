@@ -22,7 +22,7 @@ public:
     bool ready = false;
 };
 
-class ReviewFindingsTest : public testsupport::EngineTest {
+class CancelAndOwnerDeathTest : public testsupport::EngineTest {
 protected:
     Ticker* ticker = nullptr;
     void SetUp() override {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(ReviewFindingsTest, CancelInvokeFromInsideADelayedCallTakesEffectAtOnce) {
+TEST_F(CancelAndOwnerDeathTest, CancelInvokeFromInsideADelayedCallTakesEffectAtOnce) {
     ticker->InvokeRepeating("Tick", 0.1f, 0.1f);
     Seconds(1);
     EXPECT_EQ(ticker->ticks, 3);
@@ -54,7 +54,7 @@ Task<> WaitUntilReady(Ticker* owner, int* polls) {
     });
 }
 
-TEST_F(ReviewFindingsTest, BoundTaskStopsPollingOnceItsOwnerIsDestroyed) {
+TEST_F(CancelAndOwnerDeathTest, BoundTaskStopsPollingOnceItsOwnerIsDestroyed) {
     int polls = 0;
     auto t = WaitUntilReady(ticker, &polls);
     Frames(2);

@@ -56,7 +56,7 @@ public:
     void Update() override { journal.push_back("Update"); }
 };
 
-class ReviewFindingsTest : public testsupport::EngineTest {
+class ReentrancyTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(ReviewFindingsTest, AddComponentWhoseAwakeDestroysAtOnceReturnsSafely) {
+TEST_F(ReentrancyTest, AddComponentWhoseAwakeDestroysAtOnceReturnsSafely) {
     for (bool wholeObject : {true, false}) {
         SCOPED_TRACE(wholeObject ? "object" : "component");
         journal.clear();
@@ -90,7 +90,7 @@ struct SiblingCase {
     Trigger trigger;
 };
 
-TEST_F(ReviewFindingsTest, CallbackDestroyingALaterSiblingAtOnceIsSafe) {
+TEST_F(ReentrancyTest, CallbackDestroyingALaterSiblingAtOnceIsSafe) {
     const SiblingCase cases[] = {
         {"Awake at scene load, roots", Killer::kAwake, true, Trigger::SceneLoad},
         {"Awake at scene load, children", Killer::kAwake, false, Trigger::SceneLoad},
@@ -144,7 +144,7 @@ public:
     }
 };
 
-TEST_F(ReviewFindingsTest, SendMessageSurvivesAReceiverThatAddsComponents) {
+TEST_F(ReentrancyTest, SendMessageSurvivesAReceiverThatAddsComponents) {
     auto* go = GameObject::Create("grower");
     auto* g = go->AddComponent<Grower>();
     auto* second = go->AddComponent<Grower>();
@@ -160,7 +160,7 @@ public:
     void OnDestroy() override { lateSpawn = GameObject::Create("late"); }
 };
 
-TEST_F(ReviewFindingsTest, ObjectMadeWhileItsSceneUnloadsGoesWithIt) {
+TEST_F(ReentrancyTest, ObjectMadeWhileItsSceneUnloadsGoesWithIt) {
     SceneManager::RegisterScene(93, "Spawning",
                                 [](Scene&) { GameObject::Create("s")->AddComponent<SpawnsOnDestroy>(); });
     SceneManager::RegisterScene(94, "Next", [](Scene&) {});

@@ -1,4 +1,5 @@
-// Faults found in the race code: each case drives the path that went wrong.
+// Edge cases of the race end and of leaving a race: sums and experience that would overflow, and a
+// paused race left for another scene.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,11 +12,11 @@
 namespace race_test {
 namespace {
 
-class ReviewFindingsTest : public RaceTest {};
+class RaceEndEdgeCasesTest : public RaceTest {};
 
 // Cash rates from a settings asset are only checked for being negative: a huge rate must pay the
 // most a balance can hold, never wrap to a negative sum that takes cash away.
-TEST_F(ReviewFindingsTest, HugeCashRatesSaturateTheRaceEndSums) {
+TEST_F(RaceEndEdgeCasesTest, HugeCashRatesSaturateTheRaceEndSums) {
     OverrideSettings({{"_totalDistanceMoneyMP", INT_MAX},
                       {"_totalNearMissMoneyMP", INT_MAX},
                       {"_totalOverspeedMoneyMP", INT_MAX},
@@ -38,7 +39,7 @@ TEST_F(ReviewFindingsTest, HugeCashRatesSaturateTheRaceEndSums) {
 }
 
 // A saved experience count at the top of its range stays there when a race is won.
-TEST_F(ReviewFindingsTest, WonRaceKeepsATopExperienceCount) {
+TEST_F(RaceEndEdgeCasesTest, WonRaceKeepsATopExperienceCount) {
     engine::Prefs::SetInt("gametype", 1);
     engine::Prefs::SetInt("currentXP", INT_MAX - 10);
     MakeController();
@@ -53,7 +54,7 @@ TEST_F(ReviewFindingsTest, WonRaceKeepsATopExperienceCount) {
 
 // Home from the pause menu: the clocks and the listener are global, so the menu must not open
 // stopped and silent.
-TEST_F(ReviewFindingsTest, LeavingAPausedRaceRestoresTheClockAndTheListener) {
+TEST_F(RaceEndEdgeCasesTest, LeavingAPausedRaceRestoresTheClockAndTheListener) {
     engine::SceneManager::RegisterScene(7, "Menu", [](engine::Scene&) {});
     engine::Prefs::SetInt("gametype", 1);
     MakeController();

@@ -8,9 +8,37 @@
 #include "game/race/CameraTilt.h"
 #include "game/race/KX_CameraFOVHandler.h"
 #include "game/race/KX_CarCamera.h"
+#include "game/race/KX_PlayerHandler.h"
 #include "game/race/RadialBlur.h"
 #include "game/race/SaturationController.h"
 #include "game/race/SlowMoManager.h"
+
+namespace {
+
+// When a race is lost, hands the view to the wreck camera, which frames the car from behind and
+// above along the road (not along the wrecked car's heading, which may point at the roadside), low
+// in the picture where the failure card leaves it in view.
+class WreckCameraOnFailure : public engine::Behaviour {
+public:
+    engine::Ref<engine::VirtualCamera> wreck;
+
+    void OnEnable() override {
+        token_ = KX_PlayerHandler::OnPlayerDied.Add(
+            this,
+            [this](KX_PlayerHandler* car, KX_PlayerHandler::Scores, KX_PlayerHandler::LevelFailedReason) {
+                if (!wreck || !car || !car->hasFailed) return;
+                wreck->follow = car->transform();
+                wreck->lookAt = car->transform();
+                wreck->gameObject()->SetActive(true);
+            });
+    }
+    void OnDisable() override { KX_PlayerHandler::OnPlayerDied.Remove(token_); }
+
+private:
+    engine::EventToken token_{};
+};
+
+}  // namespace
 
 void BuildRaceCameras(engine::Scene&) {
     engine::GameObject* main = engine::GameObject::Create("Main Camera");
@@ -36,6 +64,17 @@ void BuildRaceCameras(engine::Scene&) {
     chase->AddComponent<CameraBoostEffect>()->virtualCamera = vcam;
     // The steering buttons are the race screens'; they are handed over when those are built.
     chase->AddComponent<CameraTilt>()->virtualCamera = vcam;
+
+    engine::GameObject* wreckGo = engine::GameObject::Create("Wreck Camera");
+    auto* wreck = wreckGo->AddComponent<engine::VirtualCamera>();
+    wreck->priority = 50;
+    wreck->bindingMode = engine::BindingMode::WorldSpace;
+    wreck->followOffset = {0, 3.5f, -9.0f};
+    wreck->lookAtOffset = {0, 2.5f, 6.0f};
+    wreck->followDamping = 0.3f;
+    wreck->lens.fieldOfView = 60;
+    wreckGo->SetActive(false);
+    chase->AddComponent<WreckCameraOnFailure>()->wreck = wreck;
 
     // Slow motion's look: cooler, greyer, darker at the edges; its weight glides in with the time.
     engine::GameObject* slowMo = engine::GameObject::Create("SlowMoManager");

@@ -19,6 +19,7 @@
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/KX_UIGameOverPanel.h"
 #include "game/race/ShutterUI.h"
+#include "game/race/StartBoostUI.h"
 #include "game/race/TimeLeftUI.h"
 #include "tests/game/race/FlowTestSupport.h"
 
@@ -223,7 +224,7 @@ TEST_F(FlowRootTest, NextGoesOnToTheNextTutorialRaceOrToTheMenuOnceTheScreenIsCo
     }
 }
 
-TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveOfTheSpawn) {
+TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveAndThenForTheStartPedal) {
     GameData::SetSelectedGameMode(GameData::GameMode::PVP);
     const int countDowns = CountDowns();
     LoadCareerRace(kNearMissLevel);
@@ -232,8 +233,15 @@ TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveOfTheSpawn) {
     RunUntil([&] { return false; }, 6);
     EXPECT_EQ(CountDowns(), countDowns) << "the car is still hidden behind the intro drive";
     EXPECT_FALSE(car->gameObject()->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return CountDowns() > countDowns; }, 4));
+    // After the intro drive the start pedal is offered; its first click starts the countdown.
+    ASSERT_TRUE(RunUntil([&] { return Root()->startBoostUI->gameObject()->activeInHierarchy(); }, 4));
     EXPECT_TRUE(car->gameObject()->activeSelf());
+    Frames(30);
+    EXPECT_EQ(CountDowns(), countDowns);
+    Click(Root()->startBoostUI->raceButton->gameObject());
+    EXPECT_EQ(CountDowns(), countDowns + 1);
+    Click(Root()->startBoostUI->raceButton->gameObject());
+    EXPECT_EQ(CountDowns(), countDowns + 1) << "only the first click starts it";
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 4));
     EXPECT_TRUE(car->carController->canControl);
     EXPECT_EQ(ControlsAlpha(), 0) << "a duel shows the controls three seconds after the start";

@@ -203,10 +203,6 @@ TEST(WindowFontTest, AMissingFontIsReportedAndDrawsNothing) {
                     .glyphs.empty());
 }
 
-}  // namespace
-
-#endif
-
 // The layout check measures labels without the font; its estimate must stay close to the real text,
 // also where a line wraps in its box.
 TEST_F(WindowTextTest, TheLayoutCheckEstimateFollowsTheFont) {
@@ -239,3 +235,7 @@ TEST_F(WindowTextTest, TheLayoutCheckEstimateFollowsTheFont) {
         EXPECT_NEAR(estimate.y, real.height, 0.5f);
     }
 }
+
+}  // namespace
+
+#endif

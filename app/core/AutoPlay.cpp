@@ -101,8 +101,8 @@ std::vector<Other> Traffic(KX_TrafficPooling* pool, engine::Vector3 p) {
         Other o{q.x, ahead, 0, 2.4f, 1.0f};
         if (auto* rb = t->rigid.get()) o.speed = rb->velocity.z;
         if (auto* body = t->bodyCollider.get()) {
-            o.halfLength = std::fabs(body->size.z) * 0.5f;
-            o.halfWidth = std::fabs(body->size.x) * 0.5f;
+            o.halfLength = std::fabs(body->size.value().z) * 0.5f;
+            o.halfWidth = std::fabs(body->size.value().x) * 0.5f;
         }
         out.push_back(o);
     }

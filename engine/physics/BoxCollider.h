@@ -7,8 +7,8 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center;
-    Vector3 size = Vector3::one();
+    ColliderSetting<Vector3> center;
+    ColliderSetting<Vector3> size = Vector3::one();
 
     Bounds bounds() const override;
 };

@@ -7,10 +7,10 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;  // 0 = x, 1 = y, 2 = z
+    ColliderSetting<Vector3> center;
+    ColliderSetting<float> radius = 0.5f;
+    ColliderSetting<float> height = 2.0f;
+    ColliderSetting<int> direction = 1;  // 0 = x, 1 = y, 2 = z
 
     Bounds bounds() const override;
 };

@@ -64,7 +64,7 @@ Bounds SphereCollider::bounds() const {
 Bounds CapsuleCollider::bounds() const {
     const Transform* t = transform();
     Vector3 s = Abs(t->lossyScale());
-    int axis = std::clamp(direction, 0, 2);
+    int axis = std::clamp(direction.value(), 0, 2);
     float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
     float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
     float r = std::fabs(radius) * across;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ColliderSetting.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ class Rigidbody;
 class Collider : public Behaviour {
 public:
     // Overlaps report trigger callbacks and no contact forces.
-    bool isTrigger = false;
+    ColliderSetting<bool> isTrigger = false;
     // Surface of this collider; a body uses the average of its colliders.
     float friction = 0.5f;
     float bounciness = 0.0f;

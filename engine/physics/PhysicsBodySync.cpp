@@ -337,7 +337,7 @@ bool PhysicsWorld::Impl::FieldsChanged(const ColliderRec& r) {
         case ShapeType::Capsule: {
             auto* k = static_cast<const CapsuleCollider*>(c);
             return !(k->center == p.center) || k->radius != p.radius || k->height != p.height ||
-                   std::clamp(k->direction, 0, 2) != p.direction;
+                   std::clamp(k->direction.value(), 0, 2) != p.direction;
         }
         case ShapeType::Wheel:
             return false;
@@ -451,11 +451,22 @@ void PhysicsWorld::Impl::SyncBody(Actor& a, bool transformsSame) {
     }
 }
 
+bool PhysicsWorld::Impl::BodyShapesDue() const {
+    for (auto* b : bodyOrder)
+        if (b->actor && (b->actor->shapeDirty || !(b->actor->rb->centerOfMass() == b->actor->com)))
+            return true;
+    return false;
+}
+
 void PhysicsWorld::Impl::Sync() {
     // Every stamp was brought up to date by the last sync; if no transform has changed since it
     // began, reading the transforms again would find the same stamps.
     bool transformsSame = syncedChanges == Transform::changeCount();
     syncedChanges = Transform::changeCount();
+    // Nor a collider setting: every collider and body would be found as the last sync left it.
+    bool settingsSame = syncedEdits == ColliderEdits::count();
+    syncedEdits = ColliderEdits::count();
+    if (transformsSame && settingsSame && unresolved.empty() && !BodyShapesDue()) return;
     ResolvePending();
     for (auto* b : bodyOrder)
         if (b->actor) SyncBody(*b->actor, transformsSame);

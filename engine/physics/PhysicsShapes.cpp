@@ -165,7 +165,7 @@ ShapeParams ParamsOf(const Collider& c, ShapeType type) {
             p.center = k.center;
             p.radius = k.radius;
             p.height = k.height;
-            p.direction = std::clamp(k.direction, 0, 2);
+            p.direction = std::clamp(k.direction.value(), 0, 2);
             break;
         }
         case ShapeType::Wheel:

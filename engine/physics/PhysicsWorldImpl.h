@@ -218,12 +218,17 @@ struct PhysicsWorld::Impl {
 
     void SyncBody(Actor& a, bool transformsSame);
 
+    // A body whose shape must be built again (a collider left it, its centre of mass was set).
+    bool BodyShapesDue() const;
+
     void Sync();
 
     // Set while the sync at the start of a step runs (the step itself refreshes awake bounds).
     bool stepping = false;
     // Transform::changeCount() as the last sync began (none yet: the first sync reads everything).
     uint64_t syncedChanges = ~uint64_t{0};
+    // ColliderEdits::count() as the last sync began.
+    uint64_t syncedEdits = ~uint64_t{0};
 
     // ---- trigger overlaps found without Bullet's contact generation ---------------------------------
 

@@ -7,8 +7,8 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
+    ColliderSetting<Vector3> center;
+    ColliderSetting<float> radius = 0.5f;
 
     Bounds bounds() const override;
 };

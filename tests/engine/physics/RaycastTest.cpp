@@ -145,5 +145,47 @@ TEST_F(PhysicsTest, RaycastSeesTransformMovesAtOnce) {
     EXPECT_NEAR(Physics::Raycast({0, 0, 25}, Vector3::forward(), 100)->distance, 2.5f, 1e-4f);
 }
 
+// Between two queries nothing moves; each edit of a collider setting alone must still be seen.
+TEST_F(PhysicsTest, RaycastSeesColliderEditsWithoutMoves) {
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({0, 0, 10});
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    GameObject* pole = GameObject::Create("Pole");
+    pole->transform()->SetPosition({5, 0, 10});
+    auto* capsule = pole->AddComponent<CapsuleCollider>();
+    GameObject* car = Body("Car", {10, 0, 10});
+    car->GetComponent<Rigidbody>()->useGravity = false;
+    GameObject* roof = GameObject::Create("Roof", car->transform());
+    roof->transform()->SetLocalPosition({0, 2, 0});
+    roof->AddComponent<BoxCollider>();
+    Steps(1);
+    auto down = [](float x) {
+        return Physics::Raycast({x, 10, 10}, Vector3::down(), 100, Physics::AllLayers,
+                                QueryTriggerInteraction::Ignore);
+    };
+    ASSERT_TRUE(down(0));
+    EXPECT_NEAR(down(0)->distance, 9.5f, 1e-4f);
+
+    sphere->radius = 2;
+    EXPECT_NEAR(down(0)->distance, 8.0f, 1e-4f);
+    sphere->center = Vector3{0, 1, 0};
+    EXPECT_NEAR(down(0)->distance, 7.0f, 1e-4f);
+    sphere->isTrigger = true;
+    EXPECT_FALSE(down(0));
+
+    EXPECT_NEAR(down(5)->distance, 9.0f, 1e-4f);
+    capsule->height = 6;
+    EXPECT_NEAR(down(5)->distance, 7.0f, 1e-4f);
+    capsule->direction = 0;  // lying along x: its side faces up
+    EXPECT_NEAR(down(5)->distance, 9.5f, 1e-4f);
+
+    EXPECT_NEAR(down(10)->distance, 7.5f, 1e-4f);  // the roof on top of the body
+    auto* body = car->GetComponent<Rigidbody>();
+    EXPECT_NEAR(body->centerOfMass().y, 1.0f, 1e-4f);
+    roof->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_NEAR(down(10)->distance, 9.5f, 1e-4f);
+    EXPECT_NEAR(body->centerOfMass().y, 0.0f, 1e-4f);  // the body is rebuilt without it
+}
+
 }  // namespace
 }  // namespace physicstest

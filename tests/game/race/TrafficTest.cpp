@@ -505,7 +505,7 @@ TEST_F(TrafficLaneTest, ALaneChangeKeepsTheGapToTheCarAhead) {
     car->maximumSpeed = 20;
     car->changingLines = KX_TrafficCar::ChangingLines::Right;
     car->currentLine = 1;
-    const float touching = (truck->bodyCollider->size.z + car->bodyCollider->size.z) * 0.5f;
+    const float touching = (truck->bodyCollider->size.value().z + car->bodyCollider->size.value().z) * 0.5f;
     float closest = 1e9f, carRun = 0, truckRun = 0;
     bool sawTruck = false;
     const int steps = 50 * 40;

@@ -8,6 +8,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/foundation/SaveKeys.h"
+#include "game/foundation/UserData.h"
+#include "game/menus/FuelUI.h"
+#include "game/menus/LevelButtonsUI.h"
+#include "game/menus/LevelSelection.h"
+#include "game/menus/MainMenuFacade.h"
+#include "game/menus/MainMenuUI.h"
+#include "game/menus/PlaySectionUI.h"
+#include "game/menus/WallClock.h"
+#include "game/menus/WarningUI.h"
 #include "game/race/FinalResultsUI.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
@@ -24,6 +33,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 using scenes::kLaneX;
 constexpr int kRaceScene = 1;
+constexpr int kMenuScene = 0;
 
 // Distance to the nearest traffic car ahead in a lane (metres), or a large number.
 float GapAhead(float laneX, engine::Vector3 car) {
@@ -72,10 +82,75 @@ bool Tap(engine::Button* b) {
     return engine::EventSystem::Get().Click(b->gameObject());
 }
 
+// What the bot does in the menu, as a player would: open the level map, press the next level,
+// press start (and race anyway on a hard level). Without fuel it puts the game away until the next
+// unit is due (the simulated wall clock moves on) and comes back.
+struct MenuDriver {
+    int careerLevels = 0;
+    double nextActionAt = 0;
+    bool startPressed = false;  // the current career start came from the start button
+    int fuelWaits = 0;
+    double fuelWaitedSeconds = 0;
+    engine::Ref<MainMenuFacade> counted;  // the menu whose career start was counted
+
+    void Step() {
+        const double now = engine::Time::unscaledTime();
+        if (now < nextActionAt) return;
+        nextActionAt = now + 0.3;  // a player's pace between presses
+        MainMenuFacade* root = MainMenuFacade::Instance();
+        if (root && root->careerStarting() && counted.get() != root) {
+            counted = engine::Ref<MainMenuFacade>(root);
+            startPressed = true;
+        }
+        if (!root || root->careerStarting()) return;
+        MainMenuUI* mainMenu = root->mainMenuUI.get();
+        LevelSelection* map = root->levelSelection.get();
+        LevelButtonsUI* buttons = root->levelButtonsUI.get();
+        if (!mainMenu || !map || !buttons) return;
+        if (auto* warning = engine::FindObjectOfType<WarningUI>();
+            warning && warning->gameObject()->activeSelf()) {
+            Tap(warning->yesButton.get());
+            return;
+        }
+        if (!map->active) {
+            Tap(mainMenu->startButton.get());
+            return;
+        }
+        const int target = KX_GamePlayHandler::NextCareerLevel(careerLevels);
+        if (buttons->selectedIndex != target) {
+            if (target >= 0 && target < static_cast<int>(buttons->levelSingleButtonUIs.size()))
+                if (auto& b = buttons->levelSingleButtonUIs[target]) Tap(b->button.get());
+            return;
+        }
+        FuelUI* fuel = root->fuelUI.get();
+        if (fuel && !fuel->CanConsume()) {
+            // Out of fuel: away until the next unit, then back.
+            double wait = fuel->SecondsToNextFuel().value_or(fuel->refillTimeInSeconds) + 1.0;
+            if (!WallClock::simulated()) return;
+            ++fuelWaits;
+            fuelWaitedSeconds += wait;
+            engine::Application::SetPaused(true);
+            WallClock::Advance(wait);
+            engine::Application::SetPaused(false);
+            return;
+        }
+        auto* play = engine::FindObjectOfType<PlaySectionUI>();
+        if (play) Tap(play->startButton.get());
+    }
+};
+
 }  // namespace
 
 nlohmann::json AutoPlay(const Options& o) {
     auto& eng = engine::Engine::Current();
+    // The tutorial races are not the bot's to play yet: it starts past them.
+    const bool tutorialMarked = UserData::TutorialComplete() < 3;
+    if (tutorialMarked) UserData::SetTutorialComplete(3);
+    MenuDriver menu;
+    menu.careerLevels = CareerLevelCount();
+    const int fuelAtStart = engine::Prefs::GetInt(SaveKeys::kCurrentFuel, FuelUI::maxFuel);
+    int menuStarts = 0;
+    bool startedFromMenu = false;
     auto wallStart = std::chrono::steady_clock::now();
     nlohmann::json results = nlohmann::json::array();
     bool raceOver = false;
@@ -92,6 +167,7 @@ nlohmann::json AutoPlay(const Options& o) {
                                 {"sums", {sums[0], sums[1], sums[2], sums[3]}},
                                 {"level", engine::Prefs::GetInt(SaveKeys::kSelectedLevel)},
                                 {"career", gp && gp->isCareer},
+                                {"startedFromMenu", startedFromMenu},
                                 {"gameSeconds", engine::Time::timeSinceLevelLoad()}};
             if (car) {
                 r["distanceKm"] = car->distance;
@@ -103,11 +179,11 @@ nlohmann::json AutoPlay(const Options& o) {
                                                                                            : "CRASHED";
             }
             results.push_back(r);
+            startedFromMenu = false;
             raceOver = true;
             overAt = engine::Time::unscaledTime();
         });
 
-    const int careerLevels = CareerLevelCount();
     // Ten minutes of game a race at the most, then the run counts as stalled.
     long long frameBudget = static_cast<long long>(o.races) * 60LL * 60 * 10;
     long long frames = 0;
@@ -118,25 +194,32 @@ nlohmann::json AutoPlay(const Options& o) {
             stalled = true;
             break;
         }
-        bool inRace = engine::SceneManager::GetActiveScene().buildIndex() == kRaceScene;
+        const int scene = engine::SceneManager::GetActiveScene().buildIndex();
+        bool inRace = scene == kRaceScene;
+        if (scene == kMenuScene && !raceOver) {
+            menu.Step();
+            if (menu.startPressed) {
+                menu.startPressed = false;
+                ++menuStarts;
+                startedFromMenu = true;
+            }
+        }
         auto* car = inRace ? KX_PlayerHandler::Instance() : nullptr;
         if (car && !raceOver && !car->gameOver) Steer(*car);
-        if (raceOver && engine::Time::unscaledTime() - overAt > 6.5) {
-            // The end screen is up: on to the next race, the next level once one is cleared.
-            auto* results_ = engine::FindObjectOfType<FinalResultsUI>();
+        if (raceOver && inRace && engine::Time::unscaledTime() - overAt > 6.5) {
+            // The end screen is up: Next after a win (back to the map), home after a loss.
+            auto* won = engine::FindObjectOfType<FinalResultsUI>();
             auto* failed = engine::FindObjectOfType<LevelFailedUI>();
-            engine::Prefs::SetInt(SaveKeys::kSelectedLevel,
-                                  KX_GamePlayHandler::NextCareerLevel(careerLevels));
-            bool tapped = (results_ && Tap(results_->playAgainButton.get())) ||
-                          (failed && Tap(failed->restartButton.get()));
+            bool tapped = (won && Tap(won->nextButton.get())) || (failed && Tap(failed->homeButton.get()));
             if (!tapped && engine::Time::unscaledTime() - overAt > 30.0) {
                 ++fallbacks;
                 engine::Time::SetTimeScale(1);
-                engine::SceneManager::LoadScene(kRaceScene);
+                engine::SceneManager::LoadScene(kMenuScene);
                 tapped = true;
             }
             if (tapped) raceOver = false;
         }
+        if (raceOver && !inRace) raceOver = false;  // left the race some other way
         eng.Step(kDt);
     }
     KX_PlayerHandler::OnPlayerDied.Remove(died);
@@ -158,6 +241,15 @@ nlohmann::json AutoPlay(const Options& o) {
             {"gameSeconds", engine::Time::time()},
             {"wallSeconds", wall},
             {"seed", o.seed.value_or(0)},
+            {"wallSecondsPerRace", results.empty() ? 0.0 : wall / static_cast<double>(results.size())},
+            {"racesStartedFromMenu", menuStarts},
+            {"fuel",
+             {{"atStart", fuelAtStart},
+              {"spent", menuStarts},
+              {"left", engine::Prefs::GetInt(SaveKeys::kCurrentFuel, FuelUI::maxFuel)},
+              {"waits", menu.fuelWaits},
+              {"secondsWaited", menu.fuelWaitedSeconds}}},
+            {"tutorialMarkedDone", tutorialMarked},
             {"stalled", stalled},
             {"fallbackReloads", fallbacks}};
 }

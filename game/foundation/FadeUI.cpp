@@ -77,10 +77,13 @@ engine::Task<> FadeUI::FadeOut(std::optional<float> duration) {
                      .SetEase(engine::Ease::Linear)
                      .SetUpdate(engine::TweenClock::Game)
                      .LinkTo(this);
+    const engine::Ref<FadeUI> self(this);
     try {
         co_await RunTween(tween, token);
     } catch (const engine::OperationCanceledException&) {
     }
+    // A scene change can destroy the fade while it runs (the tween then ends as cancelled).
+    if (!self) co_return;
     if (IsCurrent(token)) SetBlocking(false);
 }
 
@@ -90,14 +93,15 @@ engine::Task<> FadeUI::FadeInOut(std::optional<float> duration) {
     CancelCurrentFade();
     auto token = fadeCancellationTokenSource->Token();
     float half = duration.value_or(fadeDuration) * 0.5f;
+    const engine::Ref<FadeUI> self(this);
     try {
         auto cover = FadeIn(half);
         auto coverToken = fadeCancellationTokenSource->Token();
         co_await cover;
-        if (coverToken.IsCancellationRequested()) co_return;  // another fade took over
+        if (!self || coverToken.IsCancellationRequested()) co_return;  // gone, or another fade took over
         co_await FadeOut(half);
     } catch (const engine::OperationCanceledException&) {
-        if (IsCurrent(token)) SetBlocking(false);
+        if (self && IsCurrent(token)) SetBlocking(false);
     }
 }
 

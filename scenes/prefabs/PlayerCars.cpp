@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/menus/KX_VehicleUpgrade_UpgradeManager.h"
 #include "game/race/KX_PlayerHandler.h"
 
 namespace {
@@ -157,6 +158,7 @@ std::string PlayerCarPrefabName(int index) {
 }
 
 void RegisterPlayerCarPrefabs() {
+    KX_VehicleUpgrade_UpgradeManager::InstallHook();
     for (int i = 0; i < kPlayerCarCount; ++i) {
         std::string name = PlayerCarPrefabName(i);
         if (engine::Prefabs::Find(name)) continue;

@@ -27,7 +27,8 @@ struct CarSpec {
     float handling;      // steering-helper strength
     float mass;          // kg
     Color paint;
-    Vector3 bodySize;  // length along z
+    Vector3 bodySize;   // the collider and the wheel mounts; length along z
+    Vector3 shellSize;  // the painted body as seen
     float cabinLength;
     float cabinHeight;
     float cabinZ;   // cabin centre along the body (negative: towards the back)
@@ -54,25 +55,27 @@ CarSpec SpecFor(int index) {
     s.handling = 0.08f + 0.004f * t;
     s.mass = 1250.0f + 10.0f * t;
     s.paint = palette[index % (sizeof palette / sizeof palette[0])];
+    // Every car drives on the same frame, a little longer and lower car by car.
+    s.bodySize = {1.8f + 0.01f * t, 0.75f - 0.01f * t, 4.1f + 0.03f * t};
     // Four families, from small town cars to low, wide racers; inside each, later cars are a little
     // longer.
     const int family = index < 5 ? 0 : index < 10 ? 1 : index < 15 ? 2 : 3;
     const float k = static_cast<float>(index % 5);
     switch (family) {
         case 0:  // hatchbacks: short, tall cabin reaching the back
-            s.bodySize = {1.75f, 0.8f, 3.7f + 0.08f * k};
+            s.shellSize = {1.75f, 0.8f, 3.7f + 0.08f * k};
             s.cabinLength = 2.0f, s.cabinHeight = 0.6f, s.cabinZ = -0.45f, s.spoiler = 0;
             break;
         case 1:  // saloons: longer, cabin in the middle, a boot behind it
-            s.bodySize = {1.85f, 0.72f, 4.3f + 0.08f * k};
+            s.shellSize = {1.85f, 0.72f, 4.3f + 0.08f * k};
             s.cabinLength = 2.0f, s.cabinHeight = 0.52f, s.cabinZ = -0.2f, s.spoiler = 0;
             break;
         case 2:  // coupés: low, long bonnet, small wing
-            s.bodySize = {1.9f, 0.62f, 4.4f + 0.08f * k};
+            s.shellSize = {1.9f, 0.62f, 4.4f + 0.08f * k};
             s.cabinLength = 1.6f, s.cabinHeight = 0.42f, s.cabinZ = -0.5f, s.spoiler = 0.25f;
             break;
         default:  // racers: lowest and widest, short cabin, tall wing
-            s.bodySize = {2.05f, 0.55f, 4.5f + 0.08f * k};
+            s.shellSize = {2.05f, 0.55f, 4.5f + 0.08f * k};
             s.cabinLength = 1.3f, s.cabinHeight = 0.36f, s.cabinZ = -0.3f, s.spoiler = 0.45f;
             break;
     }
@@ -140,7 +143,7 @@ void BuildCar(GameObject& root, int index) {
     com->transform()->SetLocalPosition({0, -0.1f, 0.1f});
 
     // Body shapes: the lower body, the cabin and two lamps at each end.
-    const Vector3 b = spec.bodySize;
+    const Vector3 b = spec.shellSize;
     AddShape(root, "Body", engine::PrimitiveMesh::Box, {0, 0.15f, 0}, b, spec.paint);
     const float top = 0.15f + b.y * 0.5f;
     AddShape(root, "Cabin", engine::PrimitiveMesh::Box, {0, top + spec.cabinHeight * 0.5f, spec.cabinZ},
@@ -167,8 +170,8 @@ void BuildCar(GameObject& root, int index) {
     }
 
     auto* car = root.AddComponent<engine::VehicleController>();
-    const float axle = b.z * 0.5f - 0.75f;
-    const float track = b.x * 0.5f - 0.1f;
+    const float axle = spec.bodySize.z * 0.5f - 0.75f;
+    const float track = spec.bodySize.x * 0.5f - 0.1f;
     car->frontLeftWheel = AddWheel(root, "WheelFL", {-track, -0.15f, axle}, car->frontLeftWheelModel);
     car->frontRightWheel = AddWheel(root, "WheelFR", {track, -0.15f, axle}, car->frontRightWheelModel);
     car->rearLeftWheel = AddWheel(root, "WheelRL", {-track, -0.15f, -axle}, car->rearLeftWheelModel);
@@ -183,8 +186,9 @@ void BuildCar(GameObject& root, int index) {
 
     auto* logic = root.AddComponent<KX_PlayerHandler>();
     logic->smokeParticles =
-        AddParticles(root, "EngineSmoke", {0, 0.4f, b.z * 0.45f}, Color{0.3f, 0.3f, 0.3f, 0.8f});
-    logic->windParticles = AddParticles(root, "Wind", {0, 0.8f, b.z * 0.5f + 1.0f}, Color{1, 1, 1, 0.25f});
+        AddParticles(root, "EngineSmoke", {0, 0.4f, spec.bodySize.z * 0.45f}, Color{0.3f, 0.3f, 0.3f, 0.8f});
+    logic->windParticles =
+        AddParticles(root, "Wind", {0, 0.8f, spec.bodySize.z * 0.5f + 1.0f}, Color{1, 1, 1, 0.25f});
     // The upgrade caps sit above each car's own values, so every upgrade level adds something.
     logic->maxEngineTorque = spec.engineTorque * 1.6f;
     logic->maxBrakeTorque = spec.brakeTorque * 2.0f;

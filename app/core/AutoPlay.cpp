@@ -3,6 +3,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -12,9 +14,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/MobileControls.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/KX_API.h"
+#include "game/foundation/KX_PlayerCars.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
 #include "game/menus/FuelUI.h"
+#include "game/menus/GarageStore.h"
+#include "game/menus/KX_MainMenuHandler.h"
 #include "game/menus/LevelButtonsUI.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuFacade.h"
@@ -260,6 +267,62 @@ bool Tap(engine::Button* b) {
     return engine::EventSystem::Get().Click(b->gameObject());
 }
 
+// The display name of car `index` ("car 3" when the list has no such car).
+std::string CarName(int index) {
+    auto list = KX_PlayerCars::Instance();
+    if (list && list->IsValidIndex(index)) return list->cars[index].vehicleName;
+    return "car " + std::to_string(index);
+}
+
+// The car list index of a spawned player car, from its object's name; -1 when none matches.
+int CarIndexOf(const KX_PlayerHandler& car) {
+    auto list = KX_PlayerCars::Instance();
+    if (!list) return -1;
+    const std::string name = car.transform()->root()->gameObject()->name();
+    for (int i = 0; i < list->count(); ++i)
+        if (!list->cars[i].playerCar.empty() && list->cars[i].playerCar.name + "(Clone)" == name) return i;
+    return -1;
+}
+
+// One visit to the garage between races, as a player spends: the next car in the list once the
+// wallet covers it (it becomes the car to race), otherwise the cheapest upgrade level the wallet
+// covers on the car to race. At most one purchase a visit; false when nothing was bought.
+bool SpendLikeAPlayer(nlohmann::json& purchases, int racesRun) {
+    KX_MainMenuHandler* garage = KX_MainMenuHandler::Instance();
+    auto list = KX_PlayerCars::Instance();
+    if (!garage || !list) return false;
+    const int cash = KX_API::GetCurrency();
+    for (int i = 0; i < list->count(); ++i) {
+        if (GarageStore::Owns(i)) continue;
+        if (GarageStore::CarPrice(i) > cash) break;  // the next car is not affordable yet
+        garage->SelectCarIndexAsync(i);
+        if (garage->BuyCar() != PurchaseResult::Bought) return false;
+        purchases.push_back({{"afterRace", racesRun},
+                             {"item", "car"},
+                             {"car", CarName(i)},
+                             {"price", GarageStore::CarPrice(i)},
+                             {"cashLeft", KX_API::GetCurrency()}});
+        return true;
+    }
+    const int car = GameData::SelectedPlayerCarIndex();
+    std::optional<UpgradeKind> best;
+    int bestPrice = 0;
+    for (UpgradeKind k : CarUpgrades::kAll) {
+        const int price = CarUpgrades::Price(k, CarUpgrades::SavedLevel(car, k));
+        if (price >= 0 && price <= cash && (!best || price < bestPrice)) best = k, bestPrice = price;
+    }
+    if (!best) return false;
+    garage->SelectCarIndexAsync(car);
+    if (garage->BuyUpgrade(*best) != PurchaseResult::Bought) return false;
+    purchases.push_back({{"afterRace", racesRun},
+                         {"item", CarUpgrades::Name(*best)},
+                         {"level", CarUpgrades::SavedLevel(car, *best)},
+                         {"car", CarName(car)},
+                         {"price", bestPrice},
+                         {"cashLeft", KX_API::GetCurrency()}});
+    return true;
+}
+
 // What the bot does in the menu, as a player would: open the level map, press the next level,
 // press start (and race anyway on a hard level). Without fuel it puts the game away until the next
 // unit is due (the simulated wall clock moves on) and comes back.
@@ -270,6 +333,9 @@ struct MenuDriver {
     int fuelWaits = 0;
     double fuelWaitedSeconds = 0;
     engine::Ref<MainMenuFacade> counted;  // the menu whose career start was counted
+    nlohmann::json purchases = nlohmann::json::array();
+    int racesRun = 0;
+    engine::Ref<MainMenuFacade> shopped;  // the menu visit that already went to the garage
 
     void Step() {
         const double now = engine::Time::unscaledTime();
@@ -285,6 +351,10 @@ struct MenuDriver {
         LevelSelection* map = root->levelSelection.get();
         LevelButtonsUI* buttons = root->levelButtonsUI.get();
         if (!mainMenu || !map || !buttons) return;
+        if (shopped.get() != root) {
+            shopped = engine::Ref<MainMenuFacade>(root);
+            SpendLikeAPlayer(purchases, racesRun);
+        }
         if (auto* warning = engine::FindObjectOfType<WarningUI>();
             warning && warning->gameObject()->activeSelf()) {
             Tap(warning->yesButton.get());
@@ -359,6 +429,7 @@ nlohmann::json AutoPlay(const Options& o) {
                                 {"level", engine::Prefs::GetInt(SaveKeys::kSelectedLevel)},
                                 {"career", gp && gp->isCareer},
                                 {"startedFromMenu", startedFromMenu},
+                                {"car", car ? CarName(CarIndexOf(*car)) : ""},
                                 {"gameSeconds", engine::Time::timeSinceLevelLoad()}};
             if (car) {
                 r["distanceKm"] = car->distance;
@@ -370,6 +441,7 @@ nlohmann::json AutoPlay(const Options& o) {
                                                                                            : "CRASHED";
             }
             results.push_back(r);
+            menu.racesRun = static_cast<int>(results.size());
             startedFromMenu = false;
             raceOver = true;
             overAt = engine::Time::unscaledTime();
@@ -440,6 +512,7 @@ nlohmann::json AutoPlay(const Options& o) {
               {"left", engine::Prefs::GetInt(SaveKeys::kCurrentFuel, FuelUI::maxFuel)},
               {"waits", menu.fuelWaits},
               {"secondsWaited", menu.fuelWaitedSeconds}}},
+            {"purchases", menu.purchases},
             {"tutorialMarkedDone", tutorialMarked},
             {"stalled", stalled},
             {"fallbackReloads", fallbacks}};

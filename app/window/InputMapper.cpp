@@ -133,6 +133,7 @@ void InputMapper::Clear() {
     keys_.clear();
     pad_.clear();
     stickX_ = leftTrigger_ = rightTrigger_ = 0;
+    rightStickX_ = rightStickY_ = 0;
 }
 
 bool InputMapper::KeyDown(Key k) const {
@@ -183,6 +184,13 @@ float InputMapper::Axis(const std::string& n) const {
         v += rightTrigger_ - leftTrigger_;
         return std::clamp(v, -1.0f, 1.0f);
     }
+    // Up on the stick tilts the camera up (the pad reports up as negative).
+    auto stick = [](float v) {
+        if (std::fabs(v) <= kStickDead) return 0.0f;
+        return std::clamp((v - std::copysign(kStickDead, v)) / (1 - kStickDead), -1.0f, 1.0f);
+    };
+    if (n == "OrbitHorizontal") return stick(rightStickX_);
+    if (n == "OrbitVertical") return stick(-rightStickY_);
     return 0;
 }
 
@@ -191,6 +199,8 @@ void InputMapper::Apply() const {
         engine::Input::SetButton(kButtons[i], Button(kButtons[i]));
     engine::Input::SetAxis("Horizontal", Axis("Horizontal"));
     engine::Input::SetAxis("Vertical", Axis("Vertical"));
+    engine::Input::SetAxis("OrbitHorizontal", Axis("OrbitHorizontal"));
+    engine::Input::SetAxis("OrbitVertical", Axis("OrbitVertical"));
 }
 
 }  // namespace window

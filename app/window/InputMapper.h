@@ -35,6 +35,8 @@ public:
     void SetPadButton(PadButton button, bool down);
     // -1..1 for the stick, 0..1 for the triggers.
     void SetPadStickX(float x) { stickX_ = x; }
+    // The right stick turns the showroom camera ("OrbitHorizontal", "OrbitVertical").
+    void SetPadRightStick(float x, float y) { rightStickX_ = x, rightStickY_ = y; }
     void SetPadTriggers(float left, float right) {
         leftTrigger_ = left;
         rightTrigger_ = right;
@@ -54,6 +56,7 @@ private:
     std::map<Key, bool> keys_;
     std::map<PadButton, bool> pad_;
     float stickX_ = 0, leftTrigger_ = 0, rightTrigger_ = 0;
+    float rightStickX_ = 0, rightStickY_ = 0;
     bool KeyDown(Key k) const;
     bool PadDown(PadButton b) const;
 };

@@ -456,6 +456,14 @@ private:
     void OnPadAxis(const SDL_ControllerAxisEvent& a) {
         const float v = a.value / 32767.0f;
         if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.SetPadStickX(std::clamp(v, -1.0f, 1.0f));
+        if (a.axis == SDL_CONTROLLER_AXIS_RIGHTX) {
+            rightStickX_ = std::clamp(v, -1.0f, 1.0f);
+            input_.SetPadRightStick(rightStickX_, rightStickY_);
+        }
+        if (a.axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+            rightStickY_ = std::clamp(v, -1.0f, 1.0f);
+            input_.SetPadRightStick(rightStickX_, rightStickY_);
+        }
         if (a.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
             leftTrigger_ = std::clamp(v, 0.0f, 1.0f);
             input_.SetPadTriggers(leftTrigger_, rightTrigger_);
@@ -518,6 +526,7 @@ private:
     bool mouseDown_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float leftTrigger_ = 0, rightTrigger_ = 0;
+    float rightStickX_ = 0, rightStickY_ = 0;
     double stepSeconds = 0;
     int frames_ = 0;
     double slowest_ = 0;

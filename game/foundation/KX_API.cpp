@@ -50,6 +50,20 @@ bool KX_API::ConsumeCurrency(int consume) {
     return true;
 }
 
+bool KX_API::Purchase(int price, const std::function<void()>& store) {
+    if (price < 0) {
+        engine::Log::Error("Purchase at a negative price ({0}) refused", price);
+        return false;
+    }
+    const int balance = GetCurrency();
+    if (balance < price) return false;
+    engine::Prefs::SetInt(kCurrencyKey, balance - price);
+    if (store) store();
+    engine::Prefs::Save();
+    OnPlayerCoinsChanged.Invoke();
+    return true;
+}
+
 void KX_API::AddGold(int add) {
     engine::Prefs::SetInt(kGoldKey, engine::Mathf::SaturatingAdd(GetGold(), add));
     OnPlayerGoldChanged.Invoke();

@@ -28,6 +28,10 @@ public:
     static void AddCurrency(int add);
     // False and no change when the balance is below `consume` (or `consume` is negative).
     static bool ConsumeCurrency(int consume);
+    // A purchase as one unit: when the balance covers `price`, the price is taken, `store` writes
+    // what was bought, and both are committed to disk together before anyone hears of the spend.
+    // False, and nothing changes, when the balance is short (or `price` is negative).
+    static bool Purchase(int price, const std::function<void()>& store);
     static void AddGold(int add);
     // Takes gold without testing the balance (callers test first); it may go negative.
     // A negative amount is refused with an error line.

@@ -1,5 +1,7 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "scenes/menu/GarageScreens.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -188,10 +190,12 @@ void BuildMenuScene(Scene&) {
     // ---- menu canvas: the panels ------------------------------------------------------------------
     Canvas* canvas = Canvas::Create("MenuCanvas", kMenuOrder);
     Transform* c = canvas->transform();
-    Fill(Stretch("Backdrop", c), kBackdrop);
-    Fill(Node("Road", c, kBottom, {0, 110}, {2400, 220}), Color{0.08f, 0.1f, 0.16f, 1});
+    RectTransform* backdrop = Stretch("Backdrop", c);
+    Fill(backdrop, kBackdrop);
+    Fill(Node("Road", backdrop, kBottom, {0, 110}, {2400, 220}), Color{0.08f, 0.1f, 0.16f, 1});
     for (int i = -6; i <= 6; ++i)
-        Fill(Node("Lane Mark", c, kBottom, {i * 200.0f, 110}, {90, 10}), Color{0.9f, 0.8f, 0.3f, 0.35f});
+        Fill(Node("Lane Mark", backdrop, kBottom, {i * 200.0f, 110}, {90, 10}),
+             Color{0.9f, 0.8f, 0.3f, 0.35f});
     auto* menuCanvas = canvas->gameObject()->AddComponent<MainMenuCanvas>();
 
     // Title screen.
@@ -207,6 +211,8 @@ void BuildMenuScene(Scene&) {
     career->onClick.AddListener(root, [r = Ref<MainMenuFacade>(root)] {
         if (r) r->GameType_OnCareerButtonClicked();
     });
+    mainMenu->garageButton =
+        MakeButton("Garage Button", m, kCenter, {0, -390}, {420, 120}, "GARAGE", kButton, 56);
     mainMenu->panelQueue.emplace_back(mainMenu);
 
     // Level map.
@@ -402,6 +408,15 @@ void BuildMenuScene(Scene&) {
     root->levelSelection = map;
     root->levelButtonsUI = levelButtons;
     root->infoDisplayer = info;
+
+    GarageSeams garage;
+    garage.canvas = c;
+    garage.backdrop = backdrop->gameObject();
+    garage.camera = camera;
+    garage.root = root;
+    garage.mainMenu = mainMenu;
+    garage.navigator = nav;
+    BuildGarageScreens(garage);
 }
 
 void RegisterMenuScene() {

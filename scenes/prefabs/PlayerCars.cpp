@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/menus/KX_VehicleUpgrade_UpgradeManager.h"
 #include "game/race/KX_PlayerHandler.h"
 #include "scenes/prefabs/CarEffects.h"
 
@@ -27,8 +28,14 @@ struct CarSpec {
     float handling;      // steering-helper strength
     float mass;          // kg
     Color paint;
-    Vector3 bodySize;  // length along z
+    Vector3 bodySize;   // the collider and the wheel mounts; length along z
+    Vector3 shellSize;  // the painted body as seen
     float cabinLength;
+    float cabinHeight;
+    float cabinZ;   // cabin centre along the body (negative: towards the back)
+    float spoiler;  // wing height above the boot; 0: none
+    bool stripe;    // a racing stripe over the bonnet and roof
+    Color stripeColor;
 };
 
 CarSpec SpecFor(int index) {
@@ -49,9 +56,32 @@ CarSpec SpecFor(int index) {
     s.handling = 0.08f + 0.004f * t;
     s.mass = 1250.0f + 10.0f * t;
     s.paint = palette[index % (sizeof palette / sizeof palette[0])];
-    // Later cars sit lower and longer.
+    // Every car drives on the same frame, a little longer and lower car by car.
     s.bodySize = {1.8f + 0.01f * t, 0.75f - 0.01f * t, 4.1f + 0.03f * t};
-    s.cabinLength = 1.9f - 0.02f * t;
+    // Four families, from small town cars to low, wide racers; inside each, later cars are a little
+    // longer.
+    const int family = index < 5 ? 0 : index < 10 ? 1 : index < 15 ? 2 : 3;
+    const float k = static_cast<float>(index % 5);
+    switch (family) {
+        case 0:  // hatchbacks: short, tall cabin reaching the back
+            s.shellSize = {1.75f, 0.8f, 3.7f + 0.08f * k};
+            s.cabinLength = 2.0f, s.cabinHeight = 0.6f, s.cabinZ = -0.45f, s.spoiler = 0;
+            break;
+        case 1:  // saloons: longer, cabin in the middle, a boot behind it
+            s.shellSize = {1.85f, 0.72f, 4.3f + 0.08f * k};
+            s.cabinLength = 2.0f, s.cabinHeight = 0.52f, s.cabinZ = -0.2f, s.spoiler = 0;
+            break;
+        case 2:  // coupés: low, long bonnet, small wing
+            s.shellSize = {1.9f, 0.62f, 4.4f + 0.08f * k};
+            s.cabinLength = 1.6f, s.cabinHeight = 0.42f, s.cabinZ = -0.5f, s.spoiler = 0.25f;
+            break;
+        default:  // racers: lowest and widest, short cabin, tall wing
+            s.shellSize = {2.05f, 0.55f, 4.5f + 0.08f * k};
+            s.cabinLength = 1.3f, s.cabinHeight = 0.36f, s.cabinZ = -0.3f, s.spoiler = 0.45f;
+            break;
+    }
+    s.stripe = index % 3 == 2;
+    s.stripeColor = index % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.1f, 0.1f, 0.1f, 1};
     return s;
 }
 
@@ -73,11 +103,17 @@ engine::Ref<engine::WheelCollider> AddWheel(GameObject& root, const char* name, 
     auto* wheel = go->AddComponent<engine::WheelCollider>();
     wheel->radius = 0.34f;
     wheel->suspensionDistance = 0.2f;
-    // The mesh is a sibling, so that the wheel collider's own transform stays at its mount point.
-    auto* mesh = AddShape(root, (std::string(name) + "Model").c_str(), engine::PrimitiveMesh::Cylinder,
-                          localPos, {0.68f, 0.25f, 0.68f}, Color{0.08f, 0.08f, 0.08f, 1});
-    mesh->transform()->SetLocalEulerAngles({0, 0, 90});
-    model = mesh->transform();
+    // The model is a sibling, so that the wheel collider's own transform stays at its mount point.
+    // The car poses the model from its wheel; the tyre and hub under it lie on their side.
+    GameObject* pose = GameObject::Create(std::string(name) + "Model", root.transform());
+    pose->transform()->SetLocalPosition(localPos);
+    auto* tyre = AddShape(*pose, "Tyre", engine::PrimitiveMesh::Cylinder, {0, 0, 0}, {0.68f, 0.25f, 0.68f},
+                          Color{0.08f, 0.08f, 0.08f, 1});
+    tyre->transform()->SetLocalEulerAngles({0, 0, 90});
+    auto* hub = AddShape(*pose, "Hub", engine::PrimitiveMesh::Cylinder, {0, 0, 0}, {0.4f, 0.27f, 0.4f},
+                         Color{0.7f, 0.72f, 0.75f, 1});
+    hub->transform()->SetLocalEulerAngles({0, 0, 90});
+    model = pose->transform();
     return wheel;
 }
 
@@ -108,10 +144,25 @@ void BuildCar(GameObject& root, int index) {
     com->transform()->SetLocalPosition({0, -0.1f, 0.1f});
 
     // Body shapes: the lower body, the cabin and two lamps at each end.
-    const Vector3 b = spec.bodySize;
+    const Vector3 b = spec.shellSize;
     AddShape(root, "Body", engine::PrimitiveMesh::Box, {0, 0.15f, 0}, b, spec.paint);
-    AddShape(root, "Cabin", engine::PrimitiveMesh::Box, {0, 0.15f + b.y * 0.5f + 0.25f, -0.2f},
-             {b.x * 0.85f, 0.5f, spec.cabinLength}, Color{0.15f, 0.2f, 0.25f, 1});
+    const float top = 0.15f + b.y * 0.5f;
+    AddShape(root, "Cabin", engine::PrimitiveMesh::Box, {0, top + spec.cabinHeight * 0.5f, spec.cabinZ},
+             {b.x * 0.85f, spec.cabinHeight, spec.cabinLength}, Color{0.15f, 0.2f, 0.25f, 1});
+    AddShape(root, "Roof", engine::PrimitiveMesh::Box, {0, top + spec.cabinHeight + 0.02f, spec.cabinZ},
+             {b.x * 0.8f, 0.04f, spec.cabinLength * 0.9f}, spec.paint);
+    if (spec.stripe)
+        AddShape(root, "Stripe", engine::PrimitiveMesh::Box, {0, top + 0.01f, 0}, {0.35f, 0.02f, b.z * 0.98f},
+                 spec.stripeColor);
+    if (spec.spoiler > 0) {
+        const float z = -b.z * 0.5f + 0.2f;
+        for (float side : {-1.0f, 1.0f})
+            AddShape(root, "WingPost", engine::PrimitiveMesh::Box,
+                     {side * b.x * 0.3f, top + spec.spoiler * 0.5f, z}, {0.06f, spec.spoiler, 0.12f},
+                     Color{0.1f, 0.1f, 0.1f, 1});
+        AddShape(root, "Wing", engine::PrimitiveMesh::Box, {0, top + spec.spoiler, z},
+                 {b.x * 0.95f, 0.05f, 0.35f}, spec.paint);
+    }
     for (float side : {-1.0f, 1.0f}) {
         AddShape(root, "HeadLamp", engine::PrimitiveMesh::Box, {side * b.x * 0.35f, 0.25f, b.z * 0.5f},
                  {0.35f, 0.12f, 0.05f}, Color{1, 1, 0.85f, 1});
@@ -120,8 +171,8 @@ void BuildCar(GameObject& root, int index) {
     }
 
     auto* car = root.AddComponent<engine::VehicleController>();
-    const float axle = b.z * 0.5f - 0.75f;
-    const float track = b.x * 0.5f - 0.1f;
+    const float axle = spec.bodySize.z * 0.5f - 0.75f;
+    const float track = spec.bodySize.x * 0.5f - 0.1f;
     car->frontLeftWheel = AddWheel(root, "WheelFL", {-track, -0.15f, axle}, car->frontLeftWheelModel);
     car->frontRightWheel = AddWheel(root, "WheelFR", {track, -0.15f, axle}, car->frontRightWheelModel);
     car->rearLeftWheel = AddWheel(root, "WheelRL", {-track, -0.15f, -axle}, car->rearLeftWheelModel);
@@ -136,9 +187,10 @@ void BuildCar(GameObject& root, int index) {
 
     auto* logic = root.AddComponent<KX_PlayerHandler>();
     logic->smokeParticles =
-        AddParticles(root, "EngineSmoke", {0, 0.4f, b.z * 0.45f}, Color{0.3f, 0.3f, 0.3f, 0.8f});
-    logic->windParticles = AddParticles(root, "Wind", {0, 0.8f, b.z * 0.5f + 1.0f}, Color{1, 1, 1, 0.25f});
-    AddCarEffects(root, b, logic->windParticles.get());
+        AddParticles(root, "EngineSmoke", {0, 0.4f, spec.bodySize.z * 0.45f}, Color{0.3f, 0.3f, 0.3f, 0.8f});
+    logic->windParticles =
+        AddParticles(root, "Wind", {0, 0.8f, spec.bodySize.z * 0.5f + 1.0f}, Color{1, 1, 1, 0.25f});
+    AddCarEffects(root, spec.bodySize, logic->windParticles.get());
     // The upgrade caps sit above each car's own values, so every upgrade level adds something.
     logic->maxEngineTorque = spec.engineTorque * 1.6f;
     logic->maxBrakeTorque = spec.brakeTorque * 2.0f;
@@ -159,6 +211,7 @@ std::string PlayerCarPrefabName(int index) {
 }
 
 void RegisterPlayerCarPrefabs() {
+    KX_VehicleUpgrade_UpgradeManager::InstallHook();
     for (int i = 0; i < kPlayerCarCount; ++i) {
         std::string name = PlayerCarPrefabName(i);
         if (engine::Prefabs::Find(name)) continue;

@@ -53,6 +53,12 @@ TEST_F(WindowInputTest, KeysAndPadDriveTheNamedButtonsAndAxes) {
     m.SetPadTriggers(0, 1);
     EXPECT_TRUE(m.Button("Gas"));
     EXPECT_FLOAT_EQ(m.Axis("Vertical"), 1);
+    // The right stick turns the showroom camera and steers nothing; pushed up, it tilts it up.
+    m.SetPadRightStick(0.1f, -0.9f);
+    EXPECT_FLOAT_EQ(m.Axis("OrbitHorizontal"), 0);
+    EXPECT_NEAR(m.Axis("OrbitVertical"), 0.875f, 1e-5);
+    EXPECT_NEAR(m.Axis("Horizontal"), 0.875f, 1e-5);  // still the left stick's
+    m.SetPadRightStick(0, 0);
     m.SetPadButton(PadButton::A, true);
     EXPECT_TRUE(m.Button("Nitro"));
     EXPECT_TRUE(m.Button("Submit"));

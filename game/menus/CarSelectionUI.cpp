@@ -1,0 +1,27 @@
+#include "game/menus/CarSelectionUI.h"
+
+#include "game/menus/KX_MainMenuHandler.h"
+#include "game/menus/KX_ShowroomCamera.h"
+
+void CarSelectionUI::Open() {
+    BasePanel::Open();
+    if (handler) handler->SpawnCar();
+}
+
+void CarSelectionUI::Update() {
+    const bool showroom = active || (upgradesUI && upgradesUI->active);
+    if (menuBackdrop && menuBackdrop->activeSelf() == showroom) menuBackdrop->SetActive(!showroom);
+    if (showroomCard && showroomCard->activeSelf() != showroom) showroomCard->SetActive(showroom);
+    if (showroomCamera)
+        showroomCamera->lookShift = upgradesUI && upgradesUI->active ? upgradesLookShift : garageLookShift;
+}
+
+void UpgradesUI::Open() {
+    BasePanel::Open();
+    if (handler) handler->SpawnCar();
+}
+
+void UpgradesUI::Close() {
+    BasePanel::Close();
+    if (handler) handler->CancelAdWaits();
+}

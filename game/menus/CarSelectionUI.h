@@ -1,0 +1,30 @@
+// The garage screen and its upgrade screen: two panels over the showroom. While either is open
+// the menu's backdrop is put away so the car shows, and the showroom's name and stat card is up.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/foundation/BasePanel.h"
+
+class KX_MainMenuHandler;
+class KX_ShowroomCamera;
+
+class CarSelectionUI : public BasePanel {
+public:
+    engine::Ref<KX_MainMenuHandler> handler;
+    engine::Ref<BasePanel> upgradesUI;
+    engine::Ref<KX_ShowroomCamera> showroomCamera;
+    float garageLookShift = -1.2f;                 // the car stands right of the name card
+    float upgradesLookShift = 2.5f;                // the car moves left while the upgrade list is up
+    engine::Ref<engine::GameObject> menuBackdrop;  // hidden while the showroom is on screen
+    engine::Ref<engine::GameObject> showroomCard;  // shown while the showroom is on screen
+
+    void Open() override;
+    void Update() override;
+};
+
+class UpgradesUI : public BasePanel {
+public:
+    engine::Ref<KX_MainMenuHandler> handler;
+    void Open() override;
+    void Close() override;  // ends any rewarded-ad wait of this screen
+};

@@ -1,0 +1,244 @@
+// The garage in the menu scene as a player meets it: every car in the showroom, browsing, buying
+// and choosing the car to race, the upgrade screen, the trial drive after a rewarded ad, the camera
+// under a drag and the stick.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Input.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/UI.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/ads/AdsPluginScript.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/KX_API.h"
+#include "game/foundation/KX_PlayerCars.h"
+#include "game/foundation/UserData.h"
+#include "game/menus/CarSelectionUI.h"
+#include "game/menus/KX_MainMenuHandler.h"
+#include "game/menus/KX_ShowroomCamera.h"
+#include "game/menus/MainMenuFacade.h"
+#include "game/menus/MainMenuUI.h"
+#include "game/menus/WallClock.h"
+#include "game/race/KX_GamePlayHandler.h"
+#include "game/race/KX_PlayerHandler.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/menu/MenuScene.h"
+#include "scenes/race/RaceScene.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::Prefs;
+
+class GarageSceneTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        WallClock::UseSimulatedClock(638'396'640'000'000'000);
+        RegisterMenuScene();
+        RegisterRaceScene();
+        scenes::RegisterLoadingScene();
+        UserData::SetTutorialComplete(3);
+        UserData::SetGoToLevelSelection(false);
+        GameData::SetSelectedPlayerCarIndex(0);
+    }
+    void TearDown() override {
+        WallClock::UseSystemClock();
+        EngineTest::TearDown();
+    }
+    void LoadMenu() {
+        engine::SceneManager::LoadSceneNow(kMenuSceneIndex);
+        Frames(2);
+        root = MainMenuFacade::Instance();
+        ASSERT_NE(root, nullptr);
+        garage = KX_MainMenuHandler::Instance();
+        ASSERT_NE(garage, nullptr);
+    }
+    void Tap(engine::Button* b) {
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->gameObject()->activeInHierarchy()) << b->gameObject()->name();
+        ASSERT_TRUE(engine::EventSystem::Get().Click(b->gameObject())) << b->gameObject()->name();
+        Frames(1);
+    }
+    void OpenGarage() {
+        Tap(root->mainMenuUI->garageButton.get());
+        Seconds(0.5f);
+        ASSERT_TRUE(root->carSelectionUI->active);
+    }
+    int ActiveCars() const {
+        int n = 0;
+        for (auto& car : garage->createdCars)
+            if (car && car->activeSelf()) ++n;
+        return n;
+    }
+    int Scene() const { return engine::SceneManager::GetActiveScene().buildIndex(); }
+
+    MainMenuFacade* root = nullptr;
+    KX_MainMenuHandler* garage = nullptr;
+};
+
+// Every car of the list stands in the showroom; one shows at a time, browsing wraps both ways, and
+// no two cars look alike (body size and paint).
+TEST_F(GarageSceneTest, EveryCarIsInTheShowroomAndBrowsingWraps) {
+    LoadMenu();
+    OpenGarage();
+    const int n = KX_PlayerCars::Instance()->count();
+    ASSERT_EQ(static_cast<int>(garage->createdCars.size()), n);
+    std::set<std::string> looks;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(garage->carIndex, i);
+        EXPECT_EQ(ActiveCars(), 1);
+        EXPECT_EQ(garage->vehicleNameText->text, KX_PlayerCars::Instance()->cars[i].vehicleName);
+        const engine::GameObject* car = garage->createdCars[i].get();
+        auto* body = car->transform()->Find("Body")->GetComponent<engine::MeshRenderer>();
+        const auto c = body->materials[0].color();
+        looks.insert(std::to_string(body->size.z) + "/" + std::to_string(c.r) + std::to_string(c.g) +
+                     std::to_string(c.b) + "/" + std::to_string(car->transform()->Find("Wing") != nullptr));
+        // Horns do not pile up however often a car is shown.
+        int horns = 0;
+        for (auto* t : car->transform()->children())
+            if (t->gameObject()->name() == "Horn") ++horns;
+        EXPECT_LE(horns, 1);
+        garage->PositiveCarIndex();
+    }
+    EXPECT_EQ(static_cast<int>(looks.size()), n);
+    EXPECT_EQ(garage->carIndex, 0);  // past the last car: the first
+    garage->NegativeCarIndex();
+    EXPECT_EQ(garage->carIndex, n - 1);
+    for (auto& car : garage->createdCars)
+        EXPECT_FALSE(car->GetComponent<engine::VehicleController>()->engineRunning);
+}
+
+// Buying the next car in the garage: cash spent, car owned, made the car to race, on disk; the car
+// below the price cannot be bought, the buttons say which is which.
+TEST_F(GarageSceneTest, BuyingTheNextCarMakesItTheCarToRace) {
+    KX_API::AddCurrency(12500);
+    LoadMenu();
+    OpenGarage();
+    EXPECT_FALSE(garage->buyCarButton->gameObject()->activeSelf());     // the free first car
+    EXPECT_FALSE(garage->selectCarButton->gameObject()->activeSelf());  // already the car to race
+    Tap(root->carSelectionUI->transform()->Find("Next Car")->GetComponent<engine::Button>());
+    EXPECT_EQ(garage->carIndex, 1);
+    EXPECT_EQ(garage->priceText->text, "$ 12,000");
+    Tap(garage->buyCarButton.get());
+    EXPECT_EQ(KX_API::GetCurrency(), 500);
+    EXPECT_EQ(garage->ownedText->text, "YOUR CAR");
+    EXPECT_EQ(GameData::SelectedPlayerCarIndex(), 1);
+    EXPECT_EQ(Prefs::pendingChanges(), 0);
+
+    // The third car costs more than is left: its buy button cannot be pressed and nothing changes.
+    garage->PositiveCarIndex();
+    EXPECT_FALSE(garage->buyCarButton->interactable);
+    EXPECT_EQ(garage->BuyCar(), PurchaseResult::NotEnoughCash);
+    EXPECT_EQ(KX_API::GetCurrency(), 500);
+    EXPECT_NE(garage->messageText->text, "");
+
+    // An unowned car on show is not raced by a career start: the car to race stays the bought one.
+    Tap(root->mainMenuUI->garageButton.get());  // harmless while the garage is up
+    EXPECT_FALSE(garage->SelectCar());
+    EXPECT_EQ(GameData::SelectedPlayerCarIndex(), 1);
+    // Choosing the first car again races it.
+    garage->SelectCarIndexAsync(0);
+    Tap(garage->selectCarButton.get());
+    EXPECT_EQ(GameData::SelectedPlayerCarIndex(), 0);
+    // Out-of-range browsing from outside data leaves the showroom where it is.
+    garage->SelectCarIndexAsync(77);
+    EXPECT_EQ(garage->carIndex, 0);
+}
+
+// The upgrade screen: the level, the price and the level bar of each kind; a bought level reaches
+// the showroom car at once; a rewarded ad pays one level to the last button that asked.
+TEST_F(GarageSceneTest, UpgradeScreenSellsLevelsForCashAndForOneAdEach) {
+    KX_API::AddCurrency(5000);
+    LoadMenu();
+    OpenGarage();
+    Tap(garage->upgradeButton.get());
+    Seconds(0.5f);
+    auto& engineRow = garage->upgradeRows[0];
+    EXPECT_EQ(engineRow.levelText->text, "0/5");
+    EXPECT_EQ(engineRow.priceText->text, "Buy: 2,500");
+    const float torque = garage->currentCar()->maxEngineTorque;
+    Tap(engineRow.buyButton.get());
+    EXPECT_EQ(engineRow.levelText->text, "1/5");
+    EXPECT_EQ(engineRow.priceText->text, "Buy: 5,000");
+    EXPECT_FLOAT_EQ(engineRow.levelBar->fillAmount(), 0.2f);
+    EXPECT_GT(garage->currentCar()->maxEngineTorque, torque);
+    EXPECT_EQ(KX_API::GetCurrency(), 2500);
+    EXPECT_FALSE(engineRow.buyButton->interactable);  // 5,000 is more than is left
+
+    // Two ad presses (brakes, then handling) and one watched ad: one level, to handling only.
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdsPluginScript>();
+    Frames(1);
+    garage->BuyUpgradeWithAd(UpgradeKind::Brake);
+    garage->BuyUpgradeWithAd(UpgradeKind::Handling);
+    ads->rewardType = RewardType::upgrade;
+    ads->GetReward();
+    Seconds(1.0f);
+    EXPECT_EQ(garage->upgradeRows[1].levelText->text, "0/5");
+    EXPECT_EQ(garage->upgradeRows[2].levelText->text, "1/5");
+    EXPECT_EQ(KX_API::GetCurrency(), 2500);
+    // A second reward with nobody waiting pays nothing.
+    ads->GetReward();
+    Seconds(1.0f);
+    EXPECT_EQ(garage->upgradeRows[2].levelText->text, "1/5");
+}
+
+// The trial drive starts only once a rewarded ad was watched, races the car on show, and leaves the
+// player's own car and wallet as they were.
+TEST_F(GarageSceneTest, TrialDriveOnlyAfterAWatchedAdAndRacesTheTrialCar) {
+    KX_API::AddCurrency(300);
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdsPluginScript>();
+    LoadMenu();
+    OpenGarage();
+    garage->SelectCarIndexAsync(6);
+    Tap(garage->tryCarButton.get());
+    Seconds(2.0f);
+    EXPECT_EQ(Scene(), kMenuSceneIndex);  // the ad was not watched: no trial
+    EXPECT_FALSE(UserData::TryNow());
+
+    ads->rewardType = RewardType::tryCar;
+    ads->GetReward();
+    Seconds(1.0f);
+    EXPECT_TRUE(UserData::TryNow());
+    EXPECT_NE(Scene(), kMenuSceneIndex);
+    engine::SceneManager::LoadSceneNow(kRaceSceneIndex);
+    Seconds(1.0f);
+    KX_GamePlayHandler* race = KX_GamePlayHandler::Instance();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(race->playerCar);
+    EXPECT_EQ(race->playerCar->transform()->root()->gameObject()->name(),
+              KX_PlayerCars::Instance()->cars[6].playerCar.name + "(Clone)");
+
+    // Back in the menu: the own car and the wallet as before the trial.
+    engine::SceneManager::LoadSceneNow(kMenuSceneIndex);
+    Frames(2);
+    EXPECT_FALSE(UserData::TryNow());
+    EXPECT_EQ(GameData::SelectedPlayerCarIndex(), 0);
+    EXPECT_EQ(KX_MainMenuHandler::Instance()->carIndex, 0);
+    EXPECT_FALSE(GarageStore::Owns(6));
+    EXPECT_EQ(KX_API::GetCurrency(), 300);
+}
+
+// The camera orbits the car on show: a drag (mouse or touch) and the right stick turn it, and it
+// stays at its distance from the car.
+TEST_F(GarageSceneTest, ShowroomCameraOrbitsUnderADragAndTheStick) {
+    LoadMenu();
+    OpenGarage();
+    auto* cam = engine::FindObjectOfType<KX_ShowroomCamera>();
+    ASSERT_NE(cam, nullptr);
+    cam->autoRotate = false;
+    const float h0 = cam->horizontal;
+    cam->OnDrag({100, 0});
+    EXPECT_NEAR(cam->horizontal, h0 + 25, 1e-3f);
+    cam->OnDrag({0, 1000});  // far down: held at the lowest angle
+    EXPECT_FLOAT_EQ(cam->vertical, cam->minVertical);
+    engine::Input::SetAxis("OrbitHorizontal", 1);
+    const float h1 = cam->horizontal;
+    Seconds(0.5f);
+    engine::Input::SetAxis("OrbitHorizontal", 0);
+    EXPECT_NEAR(cam->horizontal, h1 + 60, 3);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Core.h"
 
+#include "game/menus/CarCustomization.h"
 #include "scenes/BootScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/prefabs/PlayerCars.h"
@@ -28,6 +29,7 @@ void RegisterAll() {
     static bool done = false;
     if (done) return;
     done = true;
+    CarCustomization::InstallRaceLoader();
     RegisterRoadAndTraffic();  // names the race layers before the template settings first load
     RegisterPlayerCarPrefabs();
     RegisterLoadingScene();

@@ -7,6 +7,7 @@
 #include "engine/core/Core.h"
 
 #include "game/menus/CarCustomization.h"
+#include "game/menus/GameSettings.h"
 #include "scenes/BootScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/prefabs/PlayerCars.h"
@@ -30,6 +31,7 @@ void RegisterAll() {
     if (done) return;
     done = true;
     CarCustomization::InstallRaceLoader();
+    GameSettings::Install();
     RegisterRoadAndTraffic();  // names the race layers before the template settings first load
     RegisterPlayerCarPrefabs();
     RegisterLoadingScene();

@@ -6,6 +6,7 @@
 #include "app/window/SoundSynth.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -113,6 +114,7 @@ std::shared_ptr<const ClipPcm> ClipCache::Get(const engine::AudioClip& clip) {
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
     auto pcm = std::make_shared<ClipPcm>();
+    pcm->music = ClassifyClip(clip.name) == SoundKind::Music;
     if (!clip.samples.empty() && clip.channels > 0 && clip.frequency > 0) {
         pcm->data = clip.samples;
         pcm->channels = std::min(clip.channels, 2);
@@ -188,6 +190,10 @@ std::vector<MixVoice> CollectVoices(engine::AudioSystem& system, ClipCache& cach
             const float g = DistanceGain(d, src->minDistance, src->maxDistance);
             gain *= 1 - blend + blend * g;
             if (d > 1e-3f) pan = engine::Vector3::Dot(to / d, ear.right) * blend * 0.8f;
+        }
+        if (m.pcm) {
+            const auto bus = engine::AudioMixerGroup::Find(m.pcm->music ? "Music" : "Effects");
+            if (bus) gain = bus->mute ? 0.0f : std::clamp(gain * bus->volume, 0.0f, 1.0f);
         }
         m.gainL = gain * std::min(1.0f, 1.0f - pan);
         m.gainR = gain * std::min(1.0f, 1.0f + pan);

@@ -10,6 +10,7 @@
 #include "game/menus/GameSettings.h"
 #include "scenes/BootScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/menu/CarShowcase.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceScene.h"
 #include "scenes/race/RaceScreenPreviews.h"
@@ -39,6 +40,7 @@ void RegisterAll() {
     RegisterBootScene();
     RegisterMenuStandIn();
     RegisterRaceScreenPreviews();
+    RegisterCarShowcase();
 }
 
 bool LoadFirstScene(const std::string& scene) {

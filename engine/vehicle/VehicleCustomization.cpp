@@ -156,7 +156,7 @@ void VehicleCustomization::Build() {
     lamp->transform()->SetLocalPosition({0, -0.2f, 0});
     neonLight_ = lamp->AddComponent<Light>();
     neonLight_->range = 3.5f;
-    neonLight_->intensity = 2.5f;
+    neonLight_->intensity = 4.0f;
     neon_obj_->SetActive(false);
 
     // Sirens on the roof: a red and blue bar, or one amber beacon.
@@ -232,12 +232,16 @@ void VehicleCustomization::Build() {
             MeshRenderer* r = m ? m->GetComponent<MeshRenderer>() : nullptr;
             if (!r) continue;
             WheelCollider* c = colliders[i]->get();
-            wheelLooks_.push_back({r, r->size, r->material().color(), c ? c->radius : 0});
+            MeshRenderer* rim =
+                Shape(m, "Rim", PrimitiveMesh::Cylinder, {}, {0.4f, 0.27f, 0.4f}, Color::white());
+            rim->gameObject()->SetActive(false);
+            wheelLooks_.push_back({r, rim, r->size, r->material().color(), c ? c->radius : 0});
         }
     }
 }
 
 void VehicleCustomization::Paint(Color color) {
+    Build();
     if (body) body->material().SetColor("_BaseColor", color);
 }
 
@@ -319,14 +323,20 @@ bool VehicleCustomization::FitWheel(int index) {
         MeshRenderer* r = w.renderer.get();
         if (!r) continue;
         float radius = w.radius;
+        MeshRenderer* rim = w.rim.get();
         if (index < 0) {
             r->size = w.size;
-            r->material().SetColor("_BaseColor", w.color);
+            if (rim) rim->gameObject()->SetActive(false);
         } else {
+            // A tyre of the model's size around a rim of its colour.
             const WheelModel& m = Wheels()[static_cast<size_t>(index)];
             radius = m.radius;
             r->size = {m.radius * 2, m.width, m.radius * 2};
-            r->material().SetColor("_BaseColor", m.rim);
+            if (rim) {
+                rim->size = {m.radius * 1.3f, m.width + 0.03f, m.radius * 1.3f};
+                rim->material().SetColor("_BaseColor", m.rim);
+                rim->gameObject()->SetActive(true);
+            }
         }
         if (i < 4 && colliders[i])
             if (WheelCollider* c = colliders[i]->get(); c && radius > 0) c->radius = radius;

@@ -83,6 +83,7 @@ private:
     void Build();
     struct WheelLook {
         Ref<MeshRenderer> renderer;
+        Ref<MeshRenderer> rim;  // the catalogue wheels' rim, a child of the tyre
         Vector3 size;
         Color color;
         float radius = 0;

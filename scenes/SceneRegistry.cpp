@@ -1,7 +1,5 @@
 #include "scenes/SceneRegistry.h"
 
-#include "scenes/MenuStandIn.h"
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Core.h"
@@ -11,6 +9,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/menu/CarShowcase.h"
+#include "scenes/menu/MenuScene.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceScene.h"
 #include "scenes/race/RaceScreenPreviews.h"
@@ -38,7 +37,7 @@ void RegisterAll() {
     RegisterLoadingScene();
     RegisterRaceScene();
     RegisterBootScene();
-    RegisterMenuStandIn();
+    RegisterMenuScene();
     RegisterRaceScreenPreviews();
     RegisterCarShowcase();
 }

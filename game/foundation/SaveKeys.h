@@ -39,6 +39,10 @@ inline constexpr std::array<const char*, 4> kBestScore = {"bestScoreOneWay", "be
 inline constexpr const char* kSelectedCar = "PLAYER_SELECTED_CAR_INDEX";  // the car to race
 inline constexpr const char* kGarageCar = "GARAGE_SELECTED_CAR_INDEX";    // the car last picked in the garage
 
+// ---- menu -----------------------------------------------------------------------------------------
+inline constexpr const char* kCurrentFuel = "currentFuel";        // fuel units in stock, 0..10
+inline constexpr const char* kLastRefillTime = "lastRefillTime";  // UTC time of the last fuel save (text)
+inline constexpr const char* kCashGiven = "CashGiven";            // 1 once the one-time cash gift was paid
 // ---- customisation (per car: the car root's object name + the key; decals and wheels: all cars) ------
 inline constexpr const char* kBodyColor = "BodyColor";  // paint (base64 colour); + colour text: 1 when bought
 inline constexpr const char* kSelectedNeon = "SelectedNeon";        // neon set shown, -1 none

@@ -4,8 +4,11 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Core.h"
 
+#include "game/menus/CarCustomization.h"
+#include "game/menus/GameSettings.h"
 #include "scenes/BootScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/menu/CarShowcase.h"
 #include "scenes/menu/MenuScene.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceScene.h"
@@ -27,6 +30,8 @@ void RegisterAll() {
     static bool done = false;
     if (done) return;
     done = true;
+    CarCustomization::InstallRaceLoader();
+    GameSettings::Install();
     RegisterRoadAndTraffic();  // names the race layers before the template settings first load
     RegisterPlayerCarPrefabs();
     RegisterLoadingScene();
@@ -34,6 +39,7 @@ void RegisterAll() {
     RegisterBootScene();
     RegisterMenuScene();
     RegisterRaceScreenPreviews();
+    RegisterCarShowcase();
 }
 
 bool LoadFirstScene(const std::string& scene) {

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -134,6 +135,7 @@ std::shared_ptr<const ClipPcm> ClipCache::Get(const engine::AudioClip& clip) {
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
     auto pcm = std::make_shared<ClipPcm>();
+    pcm->music = ClassifyClip(clip.name) == SoundKind::Music;
     if (!clip.samples.empty() && clip.channels > 0 && clip.frequency > 0) {
         pcm->data = clip.samples;
         pcm->channels = std::min(clip.channels, 2);
@@ -209,6 +211,10 @@ std::vector<MixVoice> CollectVoices(engine::AudioSystem& system, ClipCache& cach
             const float g = DistanceGain(d, src->minDistance, src->maxDistance);
             gain *= 1 - blend + blend * g;
             if (d > 1e-3f) pan = engine::Vector3::Dot(to / d, ear.right) * blend * 0.8f;
+        }
+        if (m.pcm) {
+            const auto bus = engine::AudioMixerGroup::Find(m.pcm->music ? "Music" : "Effects");
+            if (bus) gain = bus->mute ? 0.0f : std::clamp(gain * bus->volume, 0.0f, 1.0f);
         }
         if (const engine::AudioSource* src = v.source.get()) {
             const engine::AudioFilterCutoffs cut = engine::FilterCutoffsOf(*src->gameObject());

@@ -25,6 +25,7 @@ struct ClipPcm {
     std::vector<float> data;  // interleaved
     int channels = 1;
     int rate = 22050;
+    bool music = false;  // plays through the "Music" bus (else "Effects")
     size_t frames() const { return channels > 0 ? data.size() / static_cast<size_t>(channels) : 0; }
 };
 
@@ -93,7 +94,9 @@ Ear FindEar();
 // distance fades linearly to silence at maxDistance.
 float DistanceGain(float distance, float minDistance, float maxDistance);
 
-// The voices of the current engine's audio system as the mixer takes them.
+// The voices of the current engine's audio system as the mixer takes them. Soundtracks go through
+// the engine's "Music" mixer group and everything else through "Effects", where those exist (the
+// settings set their volumes).
 std::vector<MixVoice> CollectVoices(engine::AudioSystem& system, ClipCache& cache, const Ear& ear);
 
 }  // namespace window

@@ -28,6 +28,7 @@
 #include "engine/sdk/SdkMode.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "engine/vehicle/MobileControls.h"
 #include "scenes/SceneRegistry.h"
 
 namespace window {
@@ -376,6 +377,46 @@ private:
             }
         }
         input_.Apply();
+        ReadTilt();
+    }
+
+    // Tilt steering on a desktop: a controller's accelerometer when SDL reports one, else a
+    // controller's left stick; without either the keys steer. Which one is used is told once.
+    void ReadTilt() {
+        using engine::MobileControls;
+        if (MobileControls::mobileController != engine::MobileController::Gyro) {
+            tiltSource_.clear();
+            return;
+        }
+        MobileControls* panel = MobileControls::Current();
+        if (!panel) return;
+        const char* source = nullptr;
+        float tilt = 0;
+        for (SDL_GameController* p : pads_) {
+            if (!SDL_GameControllerHasSensor(p, SDL_SENSOR_ACCEL)) continue;
+            if (!SDL_GameControllerIsSensorEnabled(p, SDL_SENSOR_ACCEL))
+                SDL_GameControllerSetSensorEnabled(p, SDL_SENSOR_ACCEL, SDL_TRUE);
+            float a[3] = {0, 0, 0};
+            if (SDL_GameControllerGetSensorData(p, SDL_SENSOR_ACCEL, a, 3) != 0) continue;
+            // Rolled 30 degrees (half of gravity sideways) is full lock.
+            tilt = std::clamp(a[0] / (SDL_STANDARD_GRAVITY * 0.5f), -1.0f, 1.0f);
+            source = "tilt steering reads the controller's accelerometer";
+            break;
+        }
+        if (!source && !pads_.empty()) {
+            tilt = std::clamp(SDL_GameControllerGetAxis(pads_.front(), SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                              -1.0f, 1.0f);
+            source = "tilt steering: the controller has no accelerometer; its left stick steers";
+        }
+        if (!source)
+            source =
+                "tilt steering: no controller with an accelerometer or a stick is connected; the arrow keys "
+                "steer";
+        panel->tiltInput = tilt;
+        if (tiltSource_ != source) {
+            tiltSource_ = source;
+            app::RunLog::Notice("{0}", source);
+        }
     }
 
     void OnWindowEvent(const SDL_WindowEvent& w) {
@@ -535,6 +576,7 @@ private:
     int displayRate_ = 60;                     // frames a second when the game asks for no rate
     std::vector<double> frameTimes_;
     std::vector<SDL_GameController*> pads_;
+    std::string tiltSource_;
     std::vector<SDL_FingerID> fingers_;
     InputMapper input_;
     Painter painter_;

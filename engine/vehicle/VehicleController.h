@@ -4,9 +4,9 @@
 // engine-sound level. Inputs come from the scene's MobileControls, or from a VehicleAI on the same
 // object, while `canControl` is set.
 //
-// Customisation (saved paint, wheel models, the colour-in-prefs text format) is loaded by the
-// customisation loader, which comes with the garage work: it installs itself as
-// KX_GamePlayHandler::loadCustomization and changes wheel models through the wheel Ref fields below.
+// Cosmetic parts (paint, neon, sirens, spoilers, decals, wheel models) and the colour-in-prefs text
+// format are VehicleCustomization's; the game's loader (CarCustomization, installed as
+// KX_GamePlayHandler::loadCustomization) applies the saved choices when a car is spawned.
 #pragma once
 
 #include <cmath>

@@ -50,11 +50,39 @@ inline constexpr const char* kNitroLevelSuffix = "NitroLevel";
 inline constexpr const char* kCurrentFuel = "currentFuel";        // fuel units in stock, 0..10
 inline constexpr const char* kLastRefillTime = "lastRefillTime";  // UTC time of the last fuel save (text)
 inline constexpr const char* kCashGiven = "CashGiven";            // 1 once the one-time cash gift was paid
+// ---- customisation (per car: the car root's object name + the key; decals and wheels: all cars) ------
+inline constexpr const char* kBodyColor = "BodyColor";  // paint (base64 colour); + colour text: 1 when bought
+inline constexpr const char* kSelectedNeon = "SelectedNeon";        // neon set shown, -1 none
+inline constexpr const char* kSelectedSiren = "SelectedSiren";      // siren shown, -1 none
+inline constexpr const char* kSelectedSpoiler = "SelectedSpoiler";  // spoiler shown, -1 none
+inline constexpr const char* kSelectedWheel =
+    "SelectedWheel";                                      // wheel model fitted; -1 or absent: the template's
+inline constexpr const char* kOwnedSiren = "OwnedSiren";  // + index: 1 when that siren was bought
+inline constexpr const char* kOwnedSpoiler = "OwnedSpoiler";  // + index: 1 when that spoiler was bought
+// Neon colour keys by set index (0 red, 1 green, 2 blue, 3 yellow, 4 orange, 5 white): 1 when bought.
+inline constexpr std::array<const char*, 6> kNeonColors = {"Neon_Red",    "Neon_Green",  "Neon_Blue",
+                                                           "Neon_Yellow", "Neon_Orange", "Neon_White"};
+// Per car + the decal slot's object name: the decal material on that slot, -1 cleared.
+inline constexpr const char* kDecalOwned = "Decal_";      // + index, all cars: 1 when that decal was bought
+inline constexpr const char* kOwnedWheel = "OwnedWheel";  // + index, all cars: 1 when that wheel was bought
 
 // ---- settings -------------------------------------------------------------------------------------
 inline constexpr const char* kSoundVolume = "SOUND_VOLUME_KEY";  // effect volume 0..1
 inline constexpr const char* kMusicVolume = "MUSIC_VOLUME_KEY";  // menu music volume 0..1
 inline constexpr const char* kRaceMusicVolume = "MusicVolume";   // race soundtrack volume
 inline constexpr const char* kMasterVolume = "MasterVolume";     // what the race fades the listener up to
+
+inline constexpr const char* kControllerType = "ControllerType";  // 0 touch, 1 tilt, 2 wheel, 3 joystick
+inline constexpr const char* kDrawDistance = "DrawDistance";      // world units, default 300
+inline constexpr const char* kQualityLevel = "QualityLevel";      // 0 low, 1 medium, 2 high
+// The graphics switches, int 1 on, 0 off.
+inline constexpr const char* kLensFlare = "LensFlare";
+inline constexpr const char* kBloom = "Bloom";
+inline constexpr const char* kMotionBlur = "MotionBlur";
+inline constexpr const char* kAO = "AO";
+inline constexpr const char* kAntiAliasing = "AntiAliasing";  // default on
+inline constexpr const char* kShadows = "Shadows";            // default off
+inline constexpr const char* kRTReflections = "RTReflections";
+inline constexpr const char* kSSR = "SSR";
 
 }  // namespace SaveKeys

@@ -85,7 +85,7 @@ void KX_TrafficPooling::AnimateTraffic() {
         KX_TrafficCar* car = _trafficCars[i].get();
         if (!car) continue;
         float z = car->transform()->position().z;
-        if (z + 15 < camZ || camZ < z - 400) ReAlignTraffic(*car);
+        if (z + 15 < camZ || camZ < z - keepAhead) ReAlignTraffic(*car);
     }
 }
 
@@ -98,7 +98,9 @@ void KX_TrafficPooling::ReAlignTraffic(KX_TrafficCar& car) {
     int lane = Random::Range(0, laneCount());
     car.currentLine = lane;
     float laneX = LaneX(lane);
-    Vector3 pos{laneX, LaneY(lane), camZ + static_cast<float>(Random::Range(300, 375))};
+    Vector3 pos{laneX, LaneY(lane),
+                camZ + static_cast<float>(Random::Range(static_cast<int>(keepAhead) - 100,
+                                                        static_cast<int>(keepAhead) - 25))};
     go->transform()->SetPosition(pos);
 
     KX_GamePlayHandler* gph = KX_GamePlayHandler::Instance();

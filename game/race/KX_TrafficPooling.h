@@ -18,6 +18,10 @@ class KX_TrafficCar;
 
 class KX_TrafficPooling : public engine::Behaviour {
 public:
+    // How far ahead of the camera traffic is kept (the settings' draw distance lengthens it); cars
+    // that leave the band come back 100 to 25 m short of its end.
+    static inline float keepAhead = 400.0f;
+
     struct TrafficCars {
         const engine::Prefab* trafficCar = nullptr;  // a template carrying a KX_TrafficCar
         int frequence = 1;                           // copies of it in the pool

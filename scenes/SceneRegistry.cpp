@@ -10,6 +10,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceScene.h"
+#include "scenes/race/RaceScreenPreviews.h"
 #include "scenes/race/RoadAndTraffic.h"
 
 namespace scenes {
@@ -33,6 +34,7 @@ void RegisterAll() {
     RegisterRaceScene();
     RegisterBootScene();
     RegisterMenuStandIn();
+    RegisterRaceScreenPreviews();
 }
 
 bool LoadFirstScene(const std::string& scene) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lets the headless bot play three races with a fixed seed and checks that its report shows them
-# run to their end, without stalling.
+# run to their end, without stalling and without idling on an end screen.
 #   tools/autoplay-check.sh path/to/laneweaver
 set -uo pipefail
 game="${1:?usage: $0 path/to/laneweaver}"
@@ -17,4 +17,6 @@ if [ $status -ne 0 ]; then
 fi
 grep -q '"racesRun": 3' "$work/report.json" || { echo "autoplay-check: not three races"; exit 1; }
 grep -q '"stalled": false' "$work/report.json" || { echo "autoplay-check: the bot stalled"; exit 1; }
+# Every end screen was left through its own button, not by the bot's reload after waiting.
+grep -q '"fallbackReloads": 0' "$work/report.json" || { echo "autoplay-check: the bot idled on an end screen"; exit 1; }
 echo "autoplay-check: passed"

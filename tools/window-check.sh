@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Starts the game's window build on a virtual X display, has it draw 120 frames and write the last
-# one as PNG, and checks that the picture is not one flat colour.
-#   tools/window-check.sh path/to/laneweaver [extra laneweaver options...]
+# one as PNG, and checks that the picture is not one flat colour; with --smooth-edges also that the
+# edges of the road's lane paint are anti-aliased (the race scene shows them).
+#   tools/window-check.sh path/to/laneweaver [--smooth-edges] [extra laneweaver options...]
+# Later options win, so "--frames N" among them draws N frames. With WINDOW_CHECK_CARD=1 the picture
+# must also show an end-of-race card in the middle of the dimmed race; WINDOW_CHECK_KEEP=FILE keeps
+# a copy of the picture.
 # Exit 0 when the picture is fine, 1 when it is not or the game failed, 77 when the machine cannot
 # run the check (no xvfb-run or no C++ compiler; ctest can treat 77 as skipped).
 set -uo pipefail
@@ -13,6 +17,11 @@ if [ -z "$game" ] || [ ! -x "$game" ]; then
     exit 1
 fi
 shift
+edges=""
+if [ "${1:-}" = "--smooth-edges" ]; then
+    edges="--smooth-edges"
+    shift
+fi
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "window-check: xvfb-run is not installed; skipped"
     exit 77
@@ -53,5 +62,15 @@ fi
     echo "window-check: the picture check does not compile; skipped"
     exit 77
 }
-"$work/check-png" "$shot" 640 360 || exit 1
+"$work/check-png" "$shot" 640 360 $edges || exit 1
+if [ -n "${WINDOW_CHECK_KEEP:-}" ]; then
+    mkdir -p "$(dirname "$WINDOW_CHECK_KEEP")" && cp "$shot" "$WINDOW_CHECK_KEEP" && echo "window-check: kept $WINDOW_CHECK_KEEP"
+fi
+if [ "${WINDOW_CHECK_CARD:-0}" = 1 ]; then
+    "$cxx" -std=c++17 -O1 -w -o "$work/check-card" "$here/window-check-card.cpp" || {
+        echo "window-check: the card check does not compile; skipped"
+        exit 77
+    }
+    "$work/check-card" "$shot" || exit 1
+fi
 echo "window-check: passed"

@@ -1,12 +1,17 @@
 #include "app/core/AutoPlay.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/vehicle/MobileControls.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/race/FinalResultsUI.h"
 #include "game/race/KX_GamePlayHandler.h"
@@ -14,6 +19,7 @@
 #include "game/race/KX_TrafficCar.h"
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/LevelFailedUI.h"
+#include "game/race/TheLevel.h"
 #include "scenes/race/RaceLevels.h"
 #include "scenes/race/RoadPrefabs.h"
 
@@ -25,51 +31,241 @@ constexpr float kDt = 1.0f / 60.0f;
 using scenes::kLaneX;
 constexpr int kRaceScene = 1;
 
-// Distance to the nearest traffic car ahead in a lane (metres), or a large number.
-float GapAhead(float laneX, engine::Vector3 car) {
-    float best = 1e9f;
-    auto* pool = KX_TrafficPooling::Instance();
-    if (!pool) return best;
+// What the bot looks up in a race scene, kept while the scene lasts (the race controller's
+// instance id tells a new scene from the old one); the end screens, which may come later, are
+// looked for again twice a second while they are missing.
+struct RaceLookups {
+    int64_t raceId = 0;
+    double lastSearch = -1;
+    engine::Ref<KX_TrafficPooling> pool;
+    engine::Ref<FinalResultsUI> results;
+    engine::Ref<LevelFailedUI> failed;
+
+    void Refresh() {
+        auto* race = KX_GamePlayHandler::Instance();
+        const int64_t id = race ? race->GetInstanceID() : 0;
+        if (id != raceId) {
+            raceId = id;
+            pool = race ? KX_TrafficPooling::Instance() : nullptr;
+            results = nullptr;
+            failed = nullptr;
+            lastSearch = -1;
+        }
+        const double now = engine::Time::unscaledTime();
+        if (race && (!results || !failed) && (lastSearch < 0 || now - lastSearch >= 0.5)) {
+            lastSearch = now;
+            if (!results) results = engine::FindObjectOfType<FinalResultsUI>(true);
+            if (!failed) failed = engine::FindObjectOfType<LevelFailedUI>(true);
+        }
+    }
+};
+
+// ---- driving --------------------------------------------------------------------------------------
+
+// A traffic car as the driver sees it, relative to the player car.
+struct Other {
+    float x, ahead;  // lateral position, distance ahead (m) of the player's centre
+    float speed;     // m/s along the road
+    float halfLength, halfWidth;
+};
+
+struct Lane {
+    float gap = 1e9f;      // free road ahead, bumper to bumper (m)
+    float closing = 0;     // m/s the player closes on the car ahead
+    float aheadX = 0;      // where the car ahead is across the road
+    bool blocked = false;  // a car beside the player: no way into this lane now
+    float passSide = 0;    // a car in the next lane to pass close to: its side (-1 left, +1 right)
+};
+
+constexpr float kHalfLength = 2.3f, kHalfWidth = 0.95f;  // of the player car, about
+
+std::vector<Other> Traffic(KX_TrafficPooling* pool, engine::Vector3 p) {
+    std::vector<Other> out;
+    if (!pool) return out;
     for (auto& ref : pool->_trafficCars) {
         auto* t = ref.get();
-        if (!t || !t->gameObject()->activeInHierarchy()) continue;
-        engine::Vector3 p = t->transform()->position();
-        float ahead = p.z - car.z;
-        if (ahead < -4.0f || std::fabs(p.x - laneX) > 1.4f) continue;
-        best = std::min(best, std::max(ahead, 0.0f));
+        if (!t || t->crashed || !t->gameObject()->activeInHierarchy()) continue;
+        const engine::Vector3 q = t->transform()->position();
+        const float ahead = q.z - p.z;
+        if (ahead < -30 || ahead > 160) continue;
+        Other o{q.x, ahead, 0, 2.4f, 1.0f};
+        if (auto* rb = t->rigid.get()) o.speed = rb->velocity.z;
+        if (auto* body = t->bodyCollider.get()) {
+            o.halfLength = std::fabs(body->size.z) * 0.5f;
+            o.halfWidth = std::fabs(body->size.x) * 0.5f;
+        }
+        out.push_back(o);
     }
-    return best;
+    return out;
 }
 
-void Steer(KX_PlayerHandler& car) {
+// Where each lane is free for the player driving `v` m/s (the traffic is relative to the player).
+std::array<Lane, 4> Lanes(const std::vector<Other>& traffic, float v) {
+    std::array<Lane, 4> lanes;
+    for (int i = 0; i < 4; ++i) {
+        Lane& lane = lanes[static_cast<size_t>(i)];
+        for (const Other& o : traffic) {
+            // A car changing lanes counts in both.
+            if (std::fabs(o.x - kLaneX[i]) > 1.5f + o.halfWidth * 0.5f) continue;
+            const float front = o.ahead - o.halfLength - kHalfLength;  // bumper to bumper
+            const float rear = o.ahead + o.halfLength + kHalfLength;
+            if (front < 2.0f && rear > -3.0f) {
+                lane.blocked = true;  // alongside
+                continue;
+            }
+            if (front >= 2.0f && front < lane.gap) {
+                lane.gap = front;
+                lane.closing = v - o.speed;
+                lane.aheadX = o.x;
+            }
+        }
+    }
+    return lanes;
+}
+
+// Seconds until the player would reach the car ahead in a lane (large when it is not closing).
+float TimeTo(const Lane& lane) {
+    if (lane.gap > 1e8f) return 100;
+    return lane.closing > 0.5f ? lane.gap / lane.closing : 100;
+}
+
+// Drives like a decent player: a brisk cruise rather than flat out through dense traffic, the lane
+// with the most time before the car ahead (one lane at a time, never into a car alongside), close
+// past slower cars so that they count as near misses, off the gas or on the brake only when the
+// car ahead comes too fast and no lane is open.
+// The driver's memory between frames: the lane it is heading for and how long to keep to it.
+struct Driver {
+    int lane = -1;
+    float hold = 0;
+};
+
+void Drive(KX_PlayerHandler& car, KX_TrafficPooling* pool, Driver& driver) {
     auto* mc = engine::MobileControls::Current();
+    // What the level asks for: near misses want lanes next to slower cars; distance a faster cruise.
+    const TheLevel* level = nullptr;
+    if (auto* race = KX_GamePlayHandler::Instance()) level = race->theLevel.get();
+    const bool hunt = level && (level->nearMisses || level->closeCombo);
+    // m/s: 130 km/h (above the scoring speeds, in time to react), 150 for distance
+    const float cruise = level && level->countDistance ? 42.0f : 36.0f;
     if (!mc) return;
-    engine::Vector3 p = car.transform()->position();
+    const engine::Vector3 p = car.transform()->position();
+    auto* vc = car.carController.get();
+    const float v = vc ? vc->speed() / 3.6f : 0;
+    const std::vector<Other> traffic = Traffic(pool, p);
+    const std::array<Lane, 4> lanes = Lanes(traffic, std::max(v, 1.0f));
     int current = 0;
     for (int i = 1; i < 4; ++i)
         if (std::fabs(p.x - kLaneX[i]) < std::fabs(p.x - kLaneX[current])) current = i;
-    int target = current;
-    if (GapAhead(kLaneX[current], p) < 45.0f) {
-        float bestGap = -1;
-        for (int i : {current - 1, current + 1, current - 2, current + 2}) {
-            if (i < 0 || i > 3) continue;
-            float g = GapAhead(kLaneX[i], p);
-            if (g > bestGap + 5.0f) {
-                bestGap = g;
+    auto lane = [&](int i) -> const Lane& { return lanes[static_cast<size_t>(i)]; };
+
+    // The lane to be in. A lane is worth its time before the car ahead (a lane beyond an open
+    // neighbour counts a little), the middle lanes a little more (cars to pass on both sides).
+    auto passable = [&](int i) {  // a slower car ahead in lane i to pass close by
+        if (i < 0 || i > 3) return false;
+        const Lane& l = lane(i);
+        return l.gap > 3.0f && l.gap < 60.0f && l.closing > 3.0f;
+    };
+    auto worth = [&](int i) {
+        float t = std::min(TimeTo(lane(i)), 8.0f);
+        if (i == 1 || i == 2) t += 0.3f;
+        if (hunt && TimeTo(lane(i)) > 2.0f) t += 1.2f * (passable(i - 1) + passable(i + 1));
+        return t;
+    };
+    if (driver.lane < 0 || std::abs(driver.lane - current) > 1) driver.lane = current;
+    int target = driver.lane;
+    driver.hold = std::max(0.0f, driver.hold - 1.0f / 60.0f);
+    // A lane change that meets a car alongside is called off.
+    if (target != current && lane(target).blocked) target = current;
+    if (driver.hold <= 0 || target == current) {
+        target = current;
+        const float here = worth(current);
+        // Staying is worth a margin, less the sooner the car ahead comes.
+        float best = here + (TimeTo(lane(current)) < 3.0f ? 0.2f : 1.0f);
+        for (int i : {current - 1, current + 1}) {
+            if (i < 0 || i > 3 || lane(i).blocked) continue;
+            float t = worth(i);
+            const int beyond = i + (i - current);
+            if (beyond >= 0 && beyond <= 3 && !lane(beyond).blocked)
+                t = std::max(t, std::min(worth(beyond), t + 2.0f) - 0.4f);
+            if (t > best) {
+                best = t;
                 target = i;
             }
         }
-        if (target != current) target = current + (target > current ? 1 : -1);
+        if (target != current) driver.hold = 1.2f;  // into the lane before the next choice
     }
-    float dx = kLaneX[target] - p.x;
-    if (mc->gasButton) mc->gasButton->pressed = true;
-    if (mc->leftButton) mc->leftButton->pressed = dx < -0.35f;
-    if (mc->rightButton) mc->rightButton->pressed = dx > 0.35f;
+    driver.lane = target;
+
+    // Near misses: passing a slower car in the next lane, ride the lane's edge on its side, close
+    // enough for the car's side probe (two metres) and with a hand's width to spare.
+    float offset = 0;
+    if (target == current) {
+        float nearest = 1e9f;
+        for (const Other& o : traffic) {
+            if (o.ahead < -3.0f || o.ahead > 15.0f || v - o.speed < 2.0f || o.ahead > nearest) continue;
+            const float dx = o.x - kLaneX[target];
+            if (std::fabs(std::fabs(dx) - 3.0f) > 0.7f) continue;  // not in a neighbouring lane
+            nearest = o.ahead;
+            const float reach = std::clamp(std::fabs(dx) - (o.halfWidth + kHalfWidth + 0.6f), 0.0f, 0.55f);
+            offset = dx > 0 ? reach : -reach;
+        }
+    }
+
+    // Speed: the cruise, less when the car ahead (in the lane left or the lane taken) comes so
+    // fast that it takes more than gentle braking to match it.
+    float need = 0;  // m/s^2 of braking to match the car ahead in time
+    for (int i : {current, target}) {
+        const Lane& l = lane(i);
+        if (l.gap > 1e8f || l.closing <= 0) continue;
+        // Leaving a lane: its car ahead counts until the player is clear of it.
+        if (i != target && std::fabs(l.aheadX - p.x) > 2.1f) continue;
+        need = std::max(need, l.closing * l.closing / (2.0f * std::max(l.gap - 6.0f, 0.5f)));
+    }
+    const bool brake = need > 3.5f;
+    const bool gas = !brake && need < 1.5f && v < cruise;
+    if (mc->gasButton) mc->gasButton->pressed = gas;
+    if (mc->brakeButton) mc->brakeButton->pressed = brake;
+    if (mc->nitroButton) mc->nitroButton->pressed = false;
+
+    // Steering: towards the target line, damped by the sideways speed.
+    float vx = 0;
+    if (auto* rb = vc ? vc->rigid() : nullptr) vx = rb->velocity.x;
+    const float dx = kLaneX[target] + offset - p.x - 0.35f * vx;
+    if (mc->leftButton) mc->leftButton->pressed = dx < -0.2f;
+    if (mc->rightButton) mc->rightButton->pressed = dx > 0.2f;
 }
+
+void ReleaseControls() {
+    auto* mc = engine::MobileControls::Current();
+    if (!mc) return;
+    for (auto* b : {mc->gasButton.get(), mc->brakeButton.get(), mc->leftButton.get(), mc->rightButton.get(),
+                    mc->nitroButton.get()})
+        if (b) b->pressed = false;
+}
+
+// ---- end screens ----------------------------------------------------------------------------------
 
 bool Tap(engine::Button* b) {
     if (!b || !b->gameObject()->activeInHierarchy()) return false;
     return engine::EventSystem::Get().Click(b->gameObject());
+}
+
+// Presses what the end screen of a race offers as soon as it offers it: after a win Next (or
+// play again on a card without it), with the next career level chosen as the level map would;
+// after a failure the restart. False while no such button can be pressed yet.
+bool PressEndScreen(const RaceLookups& look, int careerLevels) {
+    if (auto* results = look.results.get()) {
+        engine::Button* go = results->nextButton ? results->nextButton.get() : results->playAgainButton.get();
+        if (go && go->gameObject()->activeInHierarchy()) {
+            engine::Prefs::SetInt(SaveKeys::kSelectedLevel,
+                                  KX_GamePlayHandler::NextCareerLevel(careerLevels));
+            if (Tap(go)) return true;
+        }
+    }
+    if (auto* failed = look.failed.get()) {
+        if (Tap(failed->restartButton.get())) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -81,6 +277,8 @@ nlohmann::json AutoPlay(const Options& o) {
     bool raceOver = false;
     double overAt = 0;
     int fallbacks = 0;
+    RaceLookups look;
+    Driver driver;
 
     engine::EventToken died =
         KX_PlayerHandler::OnPlayerDied.Add([&](KX_PlayerHandler* car, KX_PlayerHandler::Scores sums,
@@ -120,15 +318,12 @@ nlohmann::json AutoPlay(const Options& o) {
         }
         bool inRace = engine::SceneManager::GetActiveScene().buildIndex() == kRaceScene;
         auto* car = inRace ? KX_PlayerHandler::Instance() : nullptr;
-        if (car && !raceOver && !car->gameOver) Steer(*car);
-        if (raceOver && engine::Time::unscaledTime() - overAt > 6.5) {
-            // The end screen is up: on to the next race, the next level once one is cleared.
-            auto* results_ = engine::FindObjectOfType<FinalResultsUI>();
-            auto* failed = engine::FindObjectOfType<LevelFailedUI>();
-            engine::Prefs::SetInt(SaveKeys::kSelectedLevel,
-                                  KX_GamePlayHandler::NextCareerLevel(careerLevels));
-            bool tapped = (results_ && Tap(results_->playAgainButton.get())) ||
-                          (failed && Tap(failed->restartButton.get()));
+        if (inRace) look.Refresh();
+        if (car && !raceOver && !car->gameOver) Drive(*car, look.pool.get(), driver);
+        if (raceOver) {
+            ReleaseControls();
+            // The end screen: its button as soon as it offers one; a reload only if none comes.
+            bool tapped = inRace && PressEndScreen(look, careerLevels);
             if (!tapped && engine::Time::unscaledTime() - overAt > 30.0) {
                 ++fallbacks;
                 engine::Time::SetTimeScale(1);

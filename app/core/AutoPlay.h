@@ -1,5 +1,6 @@
-// The headless bot: plays from start-up through races (gas held, steering around traffic, taking the
-// end screen's buttons) and reports what happened.
+// The headless bot: plays from start-up through races (a brisk cruise, lane changes by the time to
+// the car ahead, close passes for near misses, the brake only when no lane is open; each end
+// screen's button as soon as it is offered) and reports what happened.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -28,63 +28,105 @@ using engine::Matrix4x4;
 using engine::Quaternion;
 using engine::Vector3;
 
-constexpr int kMaxLights = 16;
+constexpr int kMaxLights = 32;       // local lights of one camera
+constexpr int kLightsPerObject = 4;  // the strongest local lights that reach an object
+constexpr int kInstanceFloats =
+    38;  // model 16, normal matrix 9, base 4, emission and gloss 4, lights 4, mask 1
 
-const char* kMeshVertex = R"(#version 300 es
+// One draw call draws every instance of a mesh; each instance brings its pose, material and the
+// lights that reach it (indices into the camera's local lights, at most kLightsPerObject). The
+// ambient light and the directional lights are lit per vertex (the meshes' faces are flat, and
+// the software rasteriser pays for every value handed to the pixels); the point and spot lights,
+// whose pools spread across large faces, per pixel. With LOCAL_LIGHTS defined a program has
+// those; instances that no local light reaches are drawn without them.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormalMat0;
+layout(location = 7) in vec3 aNormalMat1;
+layout(location = 8) in vec3 aNormalMat2;
+layout(location = 9) in vec4 aBase;
+layout(location = 10) in vec4 aEmissionGloss;
+layout(location = 11) in vec4 aLights;
+layout(location = 12) in float aDirMask;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-uniform vec4 uBase;
-uniform vec3 uEmission;
 uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform float uGloss;
 uniform int uDirCount;
 uniform vec3 uDirDir[2];
 uniform vec3 uDirColor[2];
-uniform int uLightCount;
-uniform vec4 uLightPos[16];
-uniform vec3 uLightColor[16];
-uniform vec4 uLightSpot[16];
-out vec4 oColor;
+out vec3 vWorld;
+out vec4 vLit;  // colour from the ambient, directional and emitted light; alpha
+#ifdef LOCAL_LIGHTS
+out vec3 vNormal;
+flat out vec4 vBaseGloss;
+flat out ivec4 vLights;
+#endif
 // Schlick's stand-in for pow(x, k): a few multiplies instead of an exp and a log per light.
 float highlight(float x, float k) { return x / (k - k * x + x); }
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCamPos - vWorld);
+    vec4 w = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(aNormalMat0, aNormalMat1, aNormalMat2) * aNormal);
+    vec3 v = normalize(uCamPos - w.xyz);
+    float gloss = aEmissionGloss.w;
+    float shininess = mix(8.0, 96.0, gloss);
+    int mask = int(aDirMask);
     vec3 diffuse = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
-    float shininess = mix(8.0, 96.0, uGloss);
     for (int i = 0; i < 2; ++i) {
         if (i >= uDirCount) break;
+        if ((mask & (1 << i)) == 0) continue;
         vec3 l = -uDirDir[i];
         float nl = max(dot(n, l), 0.0);
         diffuse += uDirColor[i] * nl;
         vec3 h = normalize(l + v);
-        specular += uDirColor[i] * highlight(max(dot(n, h), 0.0), shininess) * uGloss * step(0.0, nl);
+        specular += uDirColor[i] * highlight(max(dot(n, h), 0.0), shininess) * gloss * step(0.0, nl);
     }
-    for (int i = 0; i < 16; ++i) {
-        if (i >= uLightCount) break;
+    vWorld = w.xyz;
+    vLit = vec4(aBase.rgb * diffuse + specular + aEmissionGloss.rgb, aBase.a);
+#ifdef LOCAL_LIGHTS
+    vNormal = n;
+    vBaseGloss = vec4(aBase.rgb, gloss);
+    vLights = ivec4(aLights);
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFragment = R"(
+precision highp float;
+in vec3 vWorld;
+in vec4 vLit;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+#ifdef LOCAL_LIGHTS
+in vec3 vNormal;
+flat in vec4 vBaseGloss;
+flat in ivec4 vLights;
+uniform vec4 uLightPos[32];
+uniform vec3 uLightColor[32];
+uniform vec4 uLightSpot[32];
+float highlight(float x, float k) { return x / (k - k * x + x); }
+#endif
+out vec4 oColor;
+void main() {
+    vec3 rgb = vLit.rgb;
+#ifdef LOCAL_LIGHTS
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCamPos - vWorld);
+    float gloss = vBaseGloss.w;
+    float shininess = mix(8.0, 96.0, gloss);
+    vec3 diffuse = vec3(0.0);
+    vec3 specular = vec3(0.0);
+    for (int k = 0; k < 4; ++k) {
+        int i = vLights[k];
+        if (i < 0) break;
         vec3 toL = uLightPos[i].xyz - vWorld;
         float d2 = dot(toL, toL);
         float r = uLightPos[i].w;
@@ -100,13 +142,14 @@ void main() {
         float nl = max(dot(n, l), 0.0);
         diffuse += uLightColor[i] * nl * att;
         vec3 h = normalize(l + v);
-        specular += uLightColor[i] * highlight(max(dot(n, h), 0.0), shininess) * uGloss * att * step(0.0, nl);
+        specular += uLightColor[i] * highlight(max(dot(n, h), 0.0), shininess) * gloss * att * step(0.0, nl);
     }
-    vec3 rgb = uBase.rgb * diffuse + specular + uEmission;
+    rgb += vBaseGloss.rgb * diffuse + specular;
+#endif
     float d = length(vWorld - uCamPos);
     float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     rgb = mix(rgb, uFogColor, fog * fog);
-    oColor = vec4(rgb, uBase.a);
+    oColor = vec4(rgb, vLit.a);
 }
 )";
 
@@ -147,7 +190,9 @@ void main() {
 }
 )";
 
-// The picture pass; with RADIAL_BLUR defined it also blurs outward from the centre. The software
+// The picture pass; with RADIAL_BLUR defined it also blurs outward from the centre, with
+// SMOOTH_EDGES it anti-aliases the edges of the world (the blur softens them already), and with
+// EDGES_ONLY it does only that (a neutral look: the colour grading costs as much again). The software
 // rasteriser runs both sides of a branch, so the blur is a program of its own.
 const char* kPictureFragment = R"(
 precision highp float;
@@ -162,7 +207,28 @@ uniform float uBlur;
 uniform int uSamples;
 uniform float uGray;
 out vec4 oColor;
+#if defined(SMOOTH_EDGES) || defined(EDGES_ONLY)
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// Where the brightness steps around a pixel, the pixel is blended towards its neighbourhood in
+// proportion to the step, so stair-steps along edges become intermediate shades. Two filtered
+// reads at the pixel's corners each average four pixels; together with the pixel itself that is
+// all it reads (the software rasteriser pays for every read).
+vec3 smoothEdges(vec2 uv) {
+    vec2 size = vec2(textureSize(uScene, 0));
+    vec2 p = floor(uv * size);
+    vec3 c = texelFetch(uScene, ivec2(p), 0).rgb;
+    vec3 lo = texture(uScene, p / size).rgb;
+    vec3 hi = texture(uScene, (p + 1.0) / size).rgb;
+    float step = abs(luma(hi) - luma(lo)) + abs(luma(lo) + luma(hi) - 2.0 * luma(c));
+    float k = clamp(step * 3.0 - 0.05, 0.0, 0.85);
+    return mix(c, (lo + hi) * 0.5, k);
+}
+#endif
 void main() {
+#ifdef EDGES_ONLY
+    oColor = vec4(smoothEdges(vUV), 1.0);
+    return;
+#endif
 #ifdef RADIAL_BLUR
     vec2 dir = vUV - 0.5;
     vec3 c = vec3(0.0);
@@ -173,6 +239,8 @@ void main() {
         c += texture(uScene, 0.5 + dir * (1.0 - uBlur * t)).rgb;
     }
     c /= float(n);
+#elif defined(SMOOTH_EDGES)
+    vec3 c = smoothEdges(vUV);
 #else
     vec3 c = texture(uScene, vUV).rgb;
 #endif
@@ -271,37 +339,49 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    for (GLuint p : {meshProgram_, skyProgram_, pictureProgram_, blurProgram_})
+    for (GLuint p :
+         {meshPrograms_[0], meshPrograms_[1], skyProgram_, pictureProgram_, blurProgram_, edgesProgram_})
         if (p) glDeleteProgram(p);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool SceneRenderer::Init(UiRenderer* shapes) {
     shapes_ = shapes;
-    meshProgram_ = MakeProgram("mesh", kMeshVertex, kMeshFragment);
+    const std::string version = "#version 300 es\n";
+    const std::string lit = version + "#define LOCAL_LIGHTS 1\n";
+    meshPrograms_[0] =
+        MakeProgram("mesh", (version + kMeshVertex).c_str(), (version + kMeshFragment).c_str());
+    meshPrograms_[1] = MakeProgram("mesh-lit", (lit + kMeshVertex).c_str(), (lit + kMeshFragment).c_str());
     skyProgram_ = MakeProgram("sky", kSkyVertex, kSkyFragment);
     pictureProgram_ = MakeProgram("picture", kFullScreenVertex,
-                                  (std::string("#version 300 es\n") + kPictureFragment).c_str());
-    blurProgram_ =
-        MakeProgram("picture-blur", kFullScreenVertex,
-                    (std::string("#version 300 es\n#define RADIAL_BLUR 1\n") + kPictureFragment).c_str());
-    if (!meshProgram_ || !skyProgram_ || !pictureProgram_ || !blurProgram_) return false;
+                                  (version + "#define SMOOTH_EDGES 1\n" + kPictureFragment).c_str());
+    blurProgram_ = MakeProgram("picture-blur", kFullScreenVertex,
+                               (version + "#define RADIAL_BLUR 1\n" + kPictureFragment).c_str());
+    edgesProgram_ = MakeProgram("picture-edges", kFullScreenVertex,
+                                (version + "#define EDGES_ONLY 1\n" + kPictureFragment).c_str());
+    if (!meshPrograms_[0] || !meshPrograms_[1] || !skyProgram_ || !pictureProgram_ || !blurProgram_ ||
+        !edgesProgram_)
+        return false;
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    GLuint p = meshProgram_;
-    mu_ = {U(p, "uModel"),      U(p, "uViewProj"),      U(p, "uNormalMat"), U(p, "uBase"),
-           U(p, "uEmission"),   U(p, "uCamPos"),        U(p, "uFogColor"),  U(p, "uFog"),
-           U(p, "uSkyAmbient"), U(p, "uGroundAmbient"), U(p, "uDirCount"),  U(p, "uDirDir"),
-           U(p, "uDirColor"),   U(p, "uLightCount"),    U(p, "uLightPos"),  U(p, "uLightColor"),
-           U(p, "uLightSpot"),  U(p, "uGloss")};
+    GLuint p = 0;
+    for (int i = 0; i < 2; ++i) {
+        p = meshPrograms_[i];
+        mu_[i] = {U(p, "uViewProj"),   U(p, "uCamPos"),        U(p, "uFogColor"),   U(p, "uFog"),
+                  U(p, "uSkyAmbient"), U(p, "uGroundAmbient"), U(p, "uDirCount"),   U(p, "uDirDir"),
+                  U(p, "uDirColor"),   U(p, "uLightPos"),      U(p, "uLightColor"), U(p, "uLightSpot")};
+    }
     p = skyProgram_;
     su_ = {U(p, "uInvRot"), U(p, "uTanHalf"), U(p, "uHorizon"), U(p, "uZenith"), U(p, "uGround")};
-    for (int i = 0; i < 2; ++i) {
-        p = i == 0 ? pictureProgram_ : blurProgram_;
+    const GLuint pictures[3] = {pictureProgram_, blurProgram_, edgesProgram_};
+    for (int i = 0; i < 3; ++i) {
+        p = pictures[i];
         pu_[i] = {U(p, "uScene"),    U(p, "uSaturation"), U(p, "uContrast"),
                   U(p, "uExposure"), U(p, "uFilter"),     U(p, "uVignette"),
                   U(p, "uBlur"),     U(p, "uSamples"),    U(p, "uGray")};
     }
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
     return true;
 }
 
@@ -360,19 +440,22 @@ void SceneRenderer::Collect(Frame& f) {
 
 void SceneRenderer::Render(int width, int height, float scale) {
     stats_ = {};
-    if (!meshProgram_ || width <= 0 || height <= 0) return;
+    if (!meshPrograms_[0] || width <= 0 || height <= 0) return;
     Frame f;
     Collect(f);
     stats_.cameras = static_cast<int>(f.cameras.size());
     engine::Camera* main = engine::Camera::main();
     if (!main && !f.cameras.empty()) main = f.cameras.back();
     const PictureLook look = Look(main);
-    // A neutral look at full size needs no picture pass: the world is drawn straight into the window.
+    // The world is drawn into the scene target and the picture pass puts it on the window, smoothing
+    // its edges; only a neutral look at full size on the lowest quality skips the pass.
     scale = std::clamp(scale, 0.25f, 1.0f);
     const bool scaled = scale < 0.99f;
     const int tw = scaled ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
     const int th = scaled ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
-    const bool offscreen = (scaled || !look.neutral()) && target_.Ensure(tw, th);
+    // Edges are smoothed where there are meshes to draw (UI-only scenes skip the pass).
+    smoothEdges_ = engine::QualitySettings::GetQualityLevel() > 0 && !f.cameras.empty() && !f.meshes.empty();
+    const bool offscreen = (scaled || !look.neutral() || smoothEdges_) && target_.Ensure(tw, th);
     stats_.width = offscreen ? tw : width;
     stats_.height = offscreen ? th : height;
     if (offscreen)
@@ -422,8 +505,24 @@ void SceneRenderer::DrawSky(engine::Camera& cam, float aspect) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawCamera(engine::Camera& cam, const Frame& f, int width, int height, bool first) {
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+SceneRenderer::View SceneRenderer::ViewOf(engine::Camera& cam, int width, int height) {
+    View v;
+    v.aspect = static_cast<float>(width) / static_cast<float>(height);
+    v.view = cam.worldToCameraMatrix();
+    v.viewProj = cam.projectionMatrix(v.aspect) * v.view;
+    v.camPos = cam.transform()->position();
+    const Quaternion camRot =
+        cam.transform()->rotation() * Quaternion::AngleAxis(cam.dutch, Vector3::forward());
+    v.camRight = camRot * Vector3::right();
+    v.camUp = camRot * Vector3::up();
+    v.tanY = std::tan(cam.fieldOfView * engine::Mathf::Deg2Rad * 0.5f);
+    v.tanX = v.tanY * v.aspect;
+    v.secX = std::sqrt(1 + v.tanX * v.tanX);
+    v.secY = std::sqrt(1 + v.tanY * v.tanY);
+    return v;
+}
+
+void SceneRenderer::ClearFor(engine::Camera& cam, bool first) {
     const Color bg = cam.backgroundColor;
     GLbitfield clear = GL_DEPTH_BUFFER_BIT;
     using engine::CameraClearFlags;
@@ -433,18 +532,14 @@ void SceneRenderer::DrawCamera(engine::Camera& cam, const Frame& f, int width, i
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
+}
 
-    const Matrix4x4 view = cam.worldToCameraMatrix();
-    const Matrix4x4 viewProj = cam.projectionMatrix(aspect) * view;
-    const Vector3 camPos = cam.transform()->position();
-    const Quaternion camRot =
-        cam.transform()->rotation() * Quaternion::AngleAxis(cam.dutch, Vector3::forward());
-    const Vector3 camRight = camRot * Vector3::right(), camUp = camRot * Vector3::up();
-    const float tanY = std::tan(cam.fieldOfView * engine::Mathf::Deg2Rad * 0.5f), tanX = tanY * aspect;
-    const float secX = std::sqrt(1 + tanX * tanX), secY = std::sqrt(1 + tanY * tanY);
-
-    // Lights of this camera's layers.
-    std::vector<LightData> dirs, locals;
+// The lights of this camera's layers: up to two directional ones, the strongest first, and the
+// point and spot lights that may touch something in view (the nearest to the camera when there
+// are more than the shader holds).
+void SceneRenderer::GatherLights(engine::Camera& cam, const Frame& f, const View& v, Lights& out) {
+    out.dirs.clear();
+    out.locals.clear();
     for (engine::Light* l : f.lights) {
         if (l->intensity <= 0) continue;
         LightData d;
@@ -452,138 +547,75 @@ void SceneRenderer::DrawCamera(engine::Camera& cam, const Frame& f, int width, i
         d.layerMask = l->cullingMask;
         if (l->type == engine::LightType::Directional) {
             d.direction = l->transform()->forward();
-            dirs.push_back(d);
-        } else {
-            d.position = l->transform()->position();
-            d.range = std::max(l->range, 0.01f);
-            if (l->type == engine::LightType::Spot) {
-                d.direction = l->transform()->forward();
-                d.cosOuter = std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad);
-            }
-            // Lights too far out of view to touch anything visible are skipped.
-            const Vector3 v = view.MultiplyPoint3x4(d.position);
-            if (v.z + d.range < cam.nearClipPlane || v.z - d.range > cam.farClipPlane) continue;
-            locals.push_back(d);
+            out.dirs.push_back(d);
+            continue;
         }
+        d.position = l->transform()->position();
+        d.range = std::max(l->range, 0.01f);
+        if (l->type == engine::LightType::Spot) {
+            d.direction = l->transform()->forward();
+            d.cosOuter = std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad);
+        }
+        const Vector3 c = v.view.MultiplyPoint3x4(d.position);
+        if (c.z + d.range < cam.nearClipPlane || c.z - d.range > cam.farClipPlane) continue;
+        out.locals.push_back(d);
     }
-    std::stable_sort(dirs.begin(), dirs.end(), [](const LightData& a, const LightData& b) {
+    std::stable_sort(out.dirs.begin(), out.dirs.end(), [](const LightData& a, const LightData& b) {
         return a.color.magnitude() > b.color.magnitude();
     });
-    if (dirs.size() > 2) dirs.resize(2);
-    stats_.lights += static_cast<int>(dirs.size() + locals.size());
-    const int perPixel = std::min(engine::QualitySettings::pixelLightCount(), kMaxLights);
+    if (out.dirs.size() > 2) out.dirs.resize(2);
+    if (out.locals.size() > static_cast<size_t>(kMaxLights)) {
+        const Vector3 eye = v.camPos;
+        std::stable_sort(out.locals.begin(), out.locals.end(), [eye](const LightData& a, const LightData& b) {
+            return Vector3::Distance(a.position, eye) - a.range <
+                   Vector3::Distance(b.position, eye) - b.range;
+        });
+        out.locals.resize(kMaxLights);
+    }
+}
 
+void SceneRenderer::UploadCameraUniforms(engine::Camera& cam, const View& v, const Lights& lights) {
+    const Color bg = cam.backgroundColor;
+    using engine::CameraClearFlags;
     const Vector3 fogColor = Rgb(Color::Lerp(bg, Color::white(), 0.35f));
     const bool fog =
         cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;
     const Vector3 sky = Rgb(bg) * 0.45f + Vector3{0.08f, 0.08f, 0.09f};
     const Vector3 ground = Rgb(bg) * 0.18f + Vector3{0.05f, 0.05f, 0.05f};
-
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.data());
-    glUniform3f(mu_.camPos, camPos.x, camPos.y, camPos.z);
-    glUniform3f(mu_.fogColor, fogColor.x, fogColor.y, fogColor.z);
-    if (fog)
-        glUniform2f(mu_.fog, cam.farClipPlane * 0.45f, cam.farClipPlane);
-    else
-        glUniform2f(mu_.fog, 1e9f, 2e9f);
-    glUniform3f(mu_.skyAmbient, sky.x, sky.y, sky.z);
-    glUniform3f(mu_.groundAmbient, ground.x, ground.y, ground.z);
-
-    struct Draw {
-        engine::MeshRenderer* mr;
-        Matrix4x4 model;
-        float depth;
-    };
-    std::vector<Draw> opaque, transparent;
-    for (engine::MeshRenderer* mr : f.meshes) {
-        engine::GameObject* go = mr->gameObject();
-        if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
-        const engine::Bounds b = mr->bounds();
-        const Vector3 c = view.MultiplyPoint3x4(b.center);
-        const float r = b.extents.magnitude();
-        if (c.z + r < cam.nearClipPlane || c.z - r > cam.farClipPlane ||
-            std::fabs(c.x) - r * secX > c.z * tanX || std::fabs(c.y) - r * secY > c.z * tanY) {
-            ++stats_.meshesCulled;
-            continue;
-        }
-        const Matrix4x4 model =
-            WorldMatrix(mr->transform()) * Matrix4x4::Translate(mr->offset) * Matrix4x4::Scale(mr->size);
-        Draw d{mr, model, c.z};
-        if (mr->material().color().a < 0.995f)
-            transparent.push_back(d);
+    for (int k = 0; k < 2; ++k) {
+        const MeshUniforms& mu = mu_[k];
+        glUseProgram(meshPrograms_[k]);
+        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, v.viewProj.data());
+        glUniform3f(mu.camPos, v.camPos.x, v.camPos.y, v.camPos.z);
+        glUniform3f(mu.fogColor, fogColor.x, fogColor.y, fogColor.z);
+        if (fog)
+            glUniform2f(mu.fog, cam.farClipPlane * 0.45f, cam.farClipPlane);
         else
-            opaque.push_back(d);
-    }
-    // Near to far for the opaque world (hidden fragments are rejected before shading), far to near
-    // for the transparent.
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
-    std::sort(transparent.begin(), transparent.end(),
-              [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+            glUniform2f(mu.fog, 1e9f, 2e9f);
+        glUniform3f(mu.skyAmbient, sky.x, sky.y, sky.z);
+        glUniform3f(mu.groundAmbient, ground.x, ground.y, ground.z);
 
-    auto drawOne = [&](const Draw& d) {
-        engine::MeshRenderer* mr = d.mr;
-        float nm[9];
-        if (!NormalMatrix(d.model, nm)) return;
-        const engine::Material& mat = mr->material();
-        const Color base = mat.color();
-        Color emission = Color::black();
-        if (mat.colors.count("_EmissionColor")) emission = mat.GetColor("_EmissionColor");
-        float gloss = 0.35f;
-        if (mat.floats.count("_Smoothness")) gloss = mat.GetFloat("_Smoothness");
-        if (mat.floats.count("_Glossiness")) gloss = mat.GetFloat("_Glossiness");
-        glUniformMatrix4fv(mu_.model, 1, GL_FALSE, d.model.data());
-        glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, nm);
-        glUniform4f(mu_.base, base.r, base.g, base.b, base.a);
-        glUniform3f(mu_.emission, emission.r, emission.g, emission.b);
-        glUniform1f(mu_.gloss, std::clamp(gloss, 0.0f, 1.0f));
-
-        const int layerBit = 1 << (mr->gameObject()->layer & 31);
         float dd[6] = {0}, dc[6] = {0};
-        int nd = 0;
-        for (const LightData& l : dirs) {
-            if (!(l.layerMask & layerBit)) continue;
-            dd[nd * 3] = l.direction.x;
-            dd[nd * 3 + 1] = l.direction.y;
-            dd[nd * 3 + 2] = l.direction.z;
-            dc[nd * 3] = l.color.x;
-            dc[nd * 3 + 1] = l.color.y;
-            dc[nd * 3 + 2] = l.color.z;
-            ++nd;
+        const int nd = static_cast<int>(lights.dirs.size());
+        for (int i = 0; i < nd; ++i) {
+            const LightData& l = lights.dirs[static_cast<size_t>(i)];
+            dd[i * 3] = l.direction.x;
+            dd[i * 3 + 1] = l.direction.y;
+            dd[i * 3 + 2] = l.direction.z;
+            dc[i * 3] = l.color.x;
+            dc[i * 3 + 1] = l.color.y;
+            dc[i * 3 + 2] = l.color.z;
         }
-        glUniform1i(mu_.dirCount, nd);
-        glUniform3fv(mu_.dirDir, 2, dd);
-        glUniform3fv(mu_.dirColor, 2, dc);
+        glUniform1i(mu.dirCount, nd);
+        glUniform3fv(mu.dirDir, 2, dd);
+        glUniform3fv(mu.dirColor, 2, dc);
+        if (k == 0) continue;
 
-        // The strongest local lights that reach this object.
-        const engine::Bounds b = mr->bounds();
-        const float radius = b.extents.magnitude();
-        struct Pick {
-            const LightData* l;
-            float score;
-        };
-        Pick picks[kMaxLights];
-        int np = 0;
-        for (const LightData& l : locals) {
-            if (!(l.layerMask & layerBit)) continue;
-            const float dist = std::max(Vector3::Distance(l.position, b.center) - radius, 0.0f);
-            if (dist >= l.range) continue;
-            // Among the lights that reach the object, those near the camera show most.
-            const float score = l.color.magnitude() * (1 - dist / l.range) /
-                                (1 + Vector3::Distance(l.position, camPos) / l.range);
-            if (np < perPixel) {
-                picks[np++] = {&l, score};
-            } else {
-                int weakest = 0;
-                for (int i = 1; i < np; ++i)
-                    if (picks[i].score < picks[weakest].score) weakest = i;
-                if (score > picks[weakest].score) picks[weakest] = {&l, score};
-            }
-        }
+        const int nl = static_cast<int>(lights.locals.size());
+        if (nl == 0) continue;
         float lp[kMaxLights * 4], lc[kMaxLights * 3], ls[kMaxLights * 4];
-        for (int i = 0; i < np; ++i) {
-            const LightData& l = *picks[i].l;
+        for (int i = 0; i < nl; ++i) {
+            const LightData& l = lights.locals[static_cast<size_t>(i)];
             lp[i * 4] = l.position.x;
             lp[i * 4 + 1] = l.position.y;
             lp[i * 4 + 2] = l.position.z;
@@ -596,50 +628,232 @@ void SceneRenderer::DrawCamera(engine::Camera& cam, const Frame& f, int width, i
             ls[i * 4 + 2] = l.direction.z;
             ls[i * 4 + 3] = l.cosOuter;
         }
-        glUniform1i(mu_.lightCount, np);
-        if (np > 0) {
-            glUniform4fv(mu_.lightPos, np, lp);
-            glUniform3fv(mu_.lightColor, np, lc);
-            glUniform4fv(mu_.lightSpot, np, ls);
-        }
-        const float aspectY = mr->size.x != 0 ? std::fabs(mr->size.y / mr->size.x) : 2.0f;
-        const GpuMesh& mesh = Mesh(static_cast<int>(mr->mesh), aspectY);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
-        ++stats_.meshesDrawn;
-    };
+        glUniform4fv(mu.lightPos, nl, lp);
+        glUniform3fv(mu.lightColor, nl, lc);
+        glUniform4fv(mu.lightSpot, nl, ls);
+    }
+}
 
+// The meshes in view, opaque near to far (hidden fragments are rejected before shading) and
+// transparent far to near.
+void SceneRenderer::GatherDraws(engine::Camera& cam, const Frame& f, const View& v, const Lights& lights) {
+    opaque_.clear();
+    transparent_.clear();
+    drawData_.clear();
+    for (engine::MeshRenderer* mr : f.meshes) {
+        engine::GameObject* go = mr->gameObject();
+        if (!(cam.cullingMask & (1 << (go->layer & 31)))) continue;
+        const engine::Bounds b = mr->bounds();
+        const Vector3 c = v.view.MultiplyPoint3x4(b.center);
+        const float r = b.extents.magnitude();
+        if (c.z + r < cam.nearClipPlane || c.z - r > cam.farClipPlane ||
+            std::fabs(c.x) - r * v.secX > c.z * v.tanX || std::fabs(c.y) - r * v.secY > c.z * v.tanY) {
+            ++stats_.meshesCulled;
+            continue;
+        }
+        Draw d;
+        d.mr = mr;
+        d.model =
+            WorldMatrix(mr->transform()) * Matrix4x4::Translate(mr->offset) * Matrix4x4::Scale(mr->size);
+        d.depth = c.z;
+        d.center = b.center;
+        d.radius = r;
+        const float aspectY = mr->size.x != 0 ? std::fabs(mr->size.y / mr->size.x) : 2.0f;
+        d.mesh = &Mesh(static_cast<int>(mr->mesh), aspectY);
+        d.dataAt = drawData_.size();
+        drawData_.resize(d.dataAt + kInstanceFloats);
+        const int locals = WriteInstance(d, v, lights, drawData_.data() + d.dataAt);
+        if (locals < 0) {
+            drawData_.resize(d.dataAt);
+            continue;
+        }
+        d.lit = locals > 0;
+        if (mr->material().color().a < 0.995f)
+            transparent_.push_back(d);
+        else
+            opaque_.push_back(d);
+    }
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+}
+
+// The instance data of one draw: pose, material and the lights that reach it. Returns the number
+// of local lights, or -1 when its pose cannot be drawn (a zero scale).
+int SceneRenderer::WriteInstance(const Draw& d, const View& v, const Lights& lights, float* out) {
+    float nm[9];
+    if (!NormalMatrix(d.model, nm)) return -1;
+    engine::MeshRenderer* mr = d.mr;
+    const engine::Material& mat = mr->material();
+    const Color base = mat.color();
+    Color emission = Color::black();
+    if (mat.colors.count("_EmissionColor")) emission = mat.GetColor("_EmissionColor");
+    float gloss = 0.35f;
+    if (mat.floats.count("_Smoothness")) gloss = mat.GetFloat("_Smoothness");
+    if (mat.floats.count("_Glossiness")) gloss = mat.GetFloat("_Glossiness");
+    std::copy(d.model.data(), d.model.data() + 16, out);
+    std::copy(nm, nm + 9, out + 16);
+    float* o = out + 25;
+    *o++ = base.r;
+    *o++ = base.g;
+    *o++ = base.b;
+    *o++ = base.a;
+    *o++ = emission.r;
+    *o++ = emission.g;
+    *o++ = emission.b;
+    *o++ = std::clamp(gloss, 0.0f, 1.0f);
+
+    const int layerBit = 1 << (mr->gameObject()->layer & 31);
+    int dirMask = 0;
+    for (size_t i = 0; i < lights.dirs.size(); ++i)
+        if (lights.dirs[i].layerMask & layerBit) dirMask |= 1 << i;
+    // Among the lights that reach the object, those near the camera show most.
+    const int perObject = std::min(engine::QualitySettings::pixelLightCount(), kLightsPerObject);
+    struct Pick {
+        int index;
+        float score;
+    };
+    Pick picks[kLightsPerObject];
+    int np = 0;
+    for (size_t i = 0; i < lights.locals.size(); ++i) {
+        const LightData& l = lights.locals[i];
+        if (!(l.layerMask & layerBit)) continue;
+        const float dist = std::max(Vector3::Distance(l.position, d.center) - d.radius, 0.0f);
+        if (dist >= l.range) continue;
+        const float score = l.color.magnitude() * (1 - dist / l.range) /
+                            (1 + Vector3::Distance(l.position, v.camPos) / l.range);
+        if (np < perObject) {
+            picks[np++] = {static_cast<int>(i), score};
+        } else if (perObject > 0) {
+            int weakest = 0;
+            for (int k = 1; k < np; ++k)
+                if (picks[k].score < picks[weakest].score) weakest = k;
+            if (score > picks[weakest].score) picks[weakest] = {static_cast<int>(i), score};
+        }
+    }
+    stats_.lightsEvaluated += np;
+    for (int k = 0; k < kLightsPerObject; ++k)
+        o[k] = k < np ? static_cast<float>(picks[k].index) : -1.0f;
+    o[kLightsPerObject] = static_cast<float>(dirMask);
+    return np;
+}
+
+// Draws that share a mesh (and whether local lights reach them) become one instanced draw call.
+// Opaque draws are grouped (each group in near-to-far order, the groups by their nearest member);
+// transparent draws keep their far-to-near order and only neighbours share a call.
+void SceneRenderer::BuildBatches() {
+    batches_.clear();
+    instances_.clear();
+    auto append = [&](const Draw& d, bool transparent) {
+        const auto at = static_cast<GLsizei>(instances_.size() / kInstanceFloats);
+        const float* data = drawData_.data() + d.dataAt;
+        instances_.insert(instances_.end(), data, data + kInstanceFloats);
+        if (!batches_.empty()) {
+            Batch& last = batches_.back();
+            if (last.mesh == d.mesh && last.lit == d.lit && last.transparent == transparent) {
+                ++last.count;
+                return;
+            }
+        }
+        batches_.push_back({d.mesh, at, 1, transparent, d.lit});
+    };
+    // Opaque: grouped by mesh and lighting, the groups in order of their nearest member.
+    groupOf_.clear();
+    order_.clear();
+    for (size_t i = 0; i < opaque_.size(); ++i) {
+        const auto key = std::make_pair(opaque_[i].mesh, opaque_[i].lit);
+        auto [it, added] = groupOf_.emplace(key, static_cast<int>(groupOf_.size()));
+        (void)added;
+        order_.push_back({it->second, static_cast<int>(i)});
+    }
+    std::stable_sort(
+        order_.begin(), order_.end(),
+        [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
+    for (const auto& entry : order_)
+        append(opaque_[static_cast<size_t>(entry.second)], false);
+    for (const Draw& d : transparent_)
+        append(d, true);
+}
+
+void SceneRenderer::DrawBatch(const Batch& b) {
+    const GLuint program = meshPrograms_[b.lit ? 1 : 0];
+    if (program != currentProgram_) {
+        glUseProgram(program);
+        currentProgram_ = program;
+    }
+    glBindVertexArray(b.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = static_cast<size_t>(b.first) * static_cast<size_t>(stride);
+    // Attribute locations 2..12: four model columns, three normal-matrix columns, base colour,
+    // emission and gloss, light indices, directional-light mask.
+    static const int sizes[] = {4, 4, 4, 4, 3, 3, 3, 4, 4, 4, 1};
+    size_t offset = 0;
+    for (int i = 0; i < 11; ++i) {
+        const GLuint loc = static_cast<GLuint>(2 + i);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offset * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+        offset += static_cast<size_t>(sizes[i]);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr, b.count);
+    stats_.meshesDrawn += b.count;
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawMeshes(engine::Camera& cam, const View& v) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    for (const Draw& d : opaque)
-        drawOne(d);
+    currentProgram_ = 0;
+    size_t i = 0;
+    for (; i < batches_.size() && !batches_[i].transparent; ++i)
+        DrawBatch(batches_[i]);
     glBindVertexArray(0);
-    if (cam.clearFlags == CameraClearFlags::Skybox) {
-        DrawSky(cam, aspect);
-        glUseProgram(meshProgram_);
+    if (cam.clearFlags == engine::CameraClearFlags::Skybox) {
+        DrawSky(cam, v.aspect);
+        currentProgram_ = 0;
         glEnable(GL_CULL_FACE);
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Draw& d : transparent)
-        drawOne(d);
+    for (; i < batches_.size(); ++i)
+        DrawBatch(batches_[i]);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
 
-    // Sprites and particles as camera-facing shapes.
+// Sprites and particles as camera-facing shapes.
+void SceneRenderer::DrawWorldQuads(engine::Camera& cam, const Frame& f, const View& v) {
     worldQuads_.clear();
     for (engine::SpriteRenderer* s : f.sprites)
         if (cam.cullingMask & (1 << (s->gameObject()->layer & 31)))
-            AddSprite(*s, viewProj, camRight, camUp, worldQuads_);
+            AddSprite(*s, v.viewProj, v.camRight, v.camUp, worldQuads_);
     for (engine::ParticleSystem* p : f.particles)
         if (cam.cullingMask & (1 << (p->gameObject()->layer & 31)))
-            AddParticles(*p, viewProj, camRight, camUp, worldQuads_);
+            AddParticles(*p, v.viewProj, v.camRight, v.camUp, worldQuads_);
     if (shapes_ && !worldQuads_.empty()) shapes_->DrawWorld(worldQuads_, nullptr);
+}
+
+void SceneRenderer::DrawCamera(engine::Camera& cam, const Frame& f, int width, int height, bool first) {
+    ClearFor(cam, first);
+    const View v = ViewOf(cam, width, height);
+    GatherLights(cam, f, v, lights_);
+    stats_.lights += static_cast<int>(lights_.dirs.size() + lights_.locals.size());
+    UploadCameraUniforms(cam, v, lights_);
+    GatherDraws(cam, f, v, lights_);
+    BuildBatches();
+    DrawMeshes(cam, v);
+    DrawWorldQuads(cam, f, v);
     glDisable(GL_CULL_FACE);
 }
 
@@ -741,8 +955,9 @@ void SceneRenderer::Picture(const PictureLook& look, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     const bool blurred = blur > 1e-4f && samples >= 2;
-    const PictureUniforms& pu = pu_[blurred ? 1 : 0];
-    glUseProgram(blurred ? blurProgram_ : pictureProgram_);
+    const int kind = blurred ? 1 : look.neutral() ? 2 : 0;
+    const PictureUniforms& pu = pu_[kind];
+    glUseProgram(kind == 1 ? blurProgram_ : kind == 2 ? edgesProgram_ : pictureProgram_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.texture());
     glUniform1i(pu.scene, 0);

@@ -29,8 +29,10 @@ class UiRenderer;
 struct RenderStats {
     int cameras = 0;
     int meshesDrawn = 0;
+    int drawCalls = 0;  // of world meshes
     int meshesCulled = 0;
-    int lights = 0;
+    int lights = 0;           // in view, per camera
+    int lightsEvaluated = 0;  // summed over the drawn meshes (at most four local lights each)
     int particles = 0;
     int width = 0, height = 0;  // of the world's picture
 };
@@ -65,9 +67,45 @@ private:
         std::vector<engine::Light*> lights;
     };
 
+    // A camera's view of the frame.
+    struct View {
+        engine::Matrix4x4 view, viewProj;
+        engine::Vector3 camPos, camRight, camUp;
+        float aspect = 1, tanX = 1, tanY = 1, secX = 1, secY = 1;
+    };
+    struct Lights {
+        std::vector<LightData> dirs, locals;
+    };
+    struct Draw {
+        engine::MeshRenderer* mr = nullptr;
+        const GpuMesh* mesh = nullptr;
+        engine::Matrix4x4 model;
+        engine::Vector3 center;  // of the bounds
+        float radius = 0;
+        float depth = 0;
+        size_t dataAt = 0;  // its instance data in drawData_
+        bool lit = false;   // local lights reach it
+    };
+    // Instances [first, first + count) of the instance buffer drawn with one call.
+    struct Batch {
+        const GpuMesh* mesh;
+        GLsizei first, count;
+        bool transparent, lit;
+    };
+
     const GpuMesh& Mesh(int shape, float capsuleAspect);
     void Collect(Frame& f);
     void DrawCamera(engine::Camera& cam, const Frame& f, int width, int height, bool first);
+    static View ViewOf(engine::Camera& cam, int width, int height);
+    static void ClearFor(engine::Camera& cam, bool first);
+    static void GatherLights(engine::Camera& cam, const Frame& f, const View& v, Lights& out);
+    void UploadCameraUniforms(engine::Camera& cam, const View& v, const Lights& lights);
+    void GatherDraws(engine::Camera& cam, const Frame& f, const View& v, const Lights& lights);
+    int WriteInstance(const Draw& d, const View& v, const Lights& lights, float* out);
+    void BuildBatches();
+    void DrawBatch(const Batch& b);
+    void DrawMeshes(engine::Camera& cam, const View& v);
+    void DrawWorldQuads(engine::Camera& cam, const Frame& f, const View& v);
     void DrawSky(engine::Camera& cam, float aspect);
     // The colour look of the picture: the post-processing volumes and the main camera's image effects.
     struct PictureLook {
@@ -84,22 +122,32 @@ private:
                    engine::Vector3 camUp, std::vector<UiVertex>& out);
 
     UiRenderer* shapes_ = nullptr;
-    GLuint meshProgram_ = 0, skyProgram_ = 0, pictureProgram_ = 0, blurProgram_ = 0, emptyVao_ = 0;
+    GLuint meshPrograms_[2] = {0, 0};  // without and with local lights
+    GLuint skyProgram_ = 0, pictureProgram_ = 0, blurProgram_ = 0, edgesProgram_ = 0, emptyVao_ = 0;
+    GLuint instanceVbo_ = 0, currentProgram_ = 0;
+    bool smoothEdges_ = true;
+    // Reused from frame to frame.
+    Lights lights_;
+    std::vector<Draw> opaque_, transparent_;
+    std::vector<Batch> batches_;
+    std::vector<float> drawData_, instances_;
+    std::map<std::pair<const GpuMesh*, bool>, int> groupOf_;
+    std::vector<std::pair<int, int>> order_;  // (group, opaque draw)
     std::map<int, GpuMesh> meshes_;
     RenderTarget target_;
     RenderStats stats_;
     std::vector<UiVertex> worldQuads_;
 
     struct MeshUniforms {
-        GLint model, viewProj, normalMat, base, emission, camPos, fogColor, fog, skyAmbient, groundAmbient,
-            dirCount, dirDir, dirColor, lightCount, lightPos, lightColor, lightSpot, gloss;
-    } mu_{};
+        GLint viewProj, camPos, fogColor, fog, skyAmbient, groundAmbient, dirCount, dirDir, dirColor,
+            lightPos, lightColor, lightSpot;
+    } mu_[2]{};
     struct SkyUniforms {
         GLint invRot, tanHalf, horizon, zenith, ground;
     } su_{};
     struct PictureUniforms {
         GLint scene, saturation, contrast, exposure, filter, vignette, blur, samples, gray;
-    } pu_[2]{};  // plain, blurred
+    } pu_[3]{};  // graded, blurred, edges only
 };
 
 }  // namespace window

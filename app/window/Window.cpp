@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -172,6 +173,14 @@ public:
         }
         if (shotMode && frames_ < frameLimit) ok = false;
         const double seconds = Now() - start;
+        if (o_.figures && frames_ > 1) {
+            o_.figures->frames = frames_ - 1;
+            o_.figures->wallSeconds = Now() - figuresWall_;
+            o_.figures->cpuSeconds = CpuNow() - figuresCpu_;
+            o_.figures->meshes = painter_.stats().meshesDrawn;
+            o_.figures->drawCalls = painter_.stats().drawCalls;
+            o_.figures->lights = painter_.stats().lights;
+        }
         double total = 0;
         for (double t : frameTimes_)
             total += t;
@@ -221,6 +230,8 @@ private:
         } else {
             stepSeconds = 0;
             painter_.sceneSeconds = painter_.uiSeconds = 0;
+            figuresWall_ = Now();
+            figuresCpu_ = CpuNow();
         }
         const bool shotOk = shotPath.empty() || WriteShot(shotPath);
         SDL_GL_SwapWindow(window_);
@@ -230,6 +241,11 @@ private:
     static double Now() {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+    static double CpuNow() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
     }
     static double Round(double v) { return std::round(v * 100) / 100; }
 
@@ -259,6 +275,9 @@ private:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
+        SDL_DisplayMode mode{};
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+            displayRate_ = mode.refresh_rate;
         if (SDL_GL_SetSwapInterval(o_.vsync ? 1 : 0) != 0 && o_.vsync)
             engine::Log::Info("Vertical sync is not available; frames are paced by the clock");
         app::RunLog::Notice("window drawn with {0} on {1}",
@@ -471,10 +490,12 @@ private:
         UpdateSize();
     }
 
-    // Sleeps what is left of the frame when the game asks for a frame rate.
+    // Sleeps what is left of the frame: to the frame rate the game asks for, or while it asks for
+    // none to the display's refresh rate (60 when unknown), so that no scene, the loading screen
+    // neither, spins faster than the screen shows.
     void Pace(double frameStart) {
-        const int fps = engine::Application::targetFrameRate();
-        if (fps <= 0) return;
+        int fps = engine::Application::targetFrameRate();
+        if (fps <= 0) fps = displayRate_;
         const double wait = frameStart + 1.0 / fps - Now();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
@@ -501,6 +522,8 @@ private:
     int frames_ = 0;
     double slowest_ = 0;
     double lastFrame_ = 0;
+    double figuresWall_ = 0, figuresCpu_ = 0;  // at the end of the first frame
+    int displayRate_ = 60;                     // frames a second when the game asks for no rate
     std::vector<double> frameTimes_;
     std::vector<SDL_GameController*> pads_;
     std::vector<SDL_FingerID> fingers_;

@@ -29,6 +29,14 @@
 
 namespace app {
 
+// What a window run measured after its first frame (which pays for start-up), for benchmarks.
+struct WindowFigures {
+    int frames = 0;                             // after the first
+    double wallSeconds = 0;                     // of those frames
+    double cpuSeconds = 0;                      // of the whole process (every thread of the GL driver too)
+    int meshes = 0, drawCalls = 0, lights = 0;  // of the world in the last frame
+};
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
@@ -44,6 +52,8 @@ struct WindowOptions {
     // With a script, the window runs it instead of its own loop: the script steps the game (one
     // window frame on a fixed 1/60 s per frame it asks for) and takes screenshots through `host`.
     std::function<void(const ScriptHost& host)> script;
+    // Filled at the end of the run when given.
+    WindowFigures* figures = nullptr;
 };
 
 // Runs the current engine (made, its scenes registered and the first scene loaded by the caller)

@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-// Advances of the game's font in thousandths of the font size, ' ' (32) to '~' (126).
+// Advances of the game's font in thousandths of its em, ' ' (32) to '~' (126).
 constexpr short kAdvance[95] = {
     318,  401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,  // ' ' to '/'
     636,  636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531,  // '0' to '?'
@@ -27,7 +27,9 @@ constexpr short kAdvance[95] = {
     500,  613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,  // '`' to 'o'
     635,  635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};      // 'p' to '~'
 constexpr float kOtherAdvance = 0.75f;  // anything outside ASCII
-constexpr float kLineHeight = 1.164f;
+// A font size is the height of a line (ascent to descent), 1.164 of the font's em.
+constexpr float kEmPerSize = 1 / 1.164f;
+constexpr float kLineHeight = 1.0f;
 constexpr float kBoldWidening = 1.1f;
 
 float Advance(unsigned char c) {
@@ -177,42 +179,37 @@ std::string PathOf(const GameObject* go) {
 Vector2 EstimateTextSize(const Text& text, float boxWidth) {
     const std::string s = Plain(text.text);
     const bool bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
-    const float k = text.fontSize * (bold ? kBoldWidening : 1.0f);
-    float widest = 0, line = 0, word = 0;
+    const float k = text.fontSize * kEmPerSize * (bold ? kBoldWidening : 1.0f);
+    const float space = Advance(' ') * k;
+    // `line` runs to the end of the line's last word; `spaces` wait between it and the next word.
+    float widest = 0, line = 0, word = 0, spaces = 0;
     int lines = 1;
-    bool lineHasWord = false;
     auto endWord = [&] {
-        // The word goes on this line when it fits, else it starts the next one.
-        if (lineHasWord && boxWidth > 0 && line + word > boxWidth + 0.01f) {
+        if (word == 0) return;
+        // The word goes on this line when it fits, else it starts the next one (the spaces go).
+        if (line > 0 && boxWidth > 0 && line + spaces + word > boxWidth + 0.01f) {
             widest = std::max(widest, line);
             ++lines;
-            line = 0;
+            line = word;
+        } else {
+            line += spaces + word;
         }
-        line += word;
-        lineHasWord = lineHasWord || word > 0;
-        word = 0;
+        word = spaces = 0;
     };
     for (char c : s) {
         if (c == '\n') {
             endWord();
             widest = std::max(widest, line);
             ++lines;
-            line = 0;
-            lineHasWord = false;
+            line = spaces = 0;
         } else if (c == ' ') {
             endWord();
-            const float space = Advance(' ') * k;
-            if (lineHasWord) line += space;
+            if (line > 0) spaces += space;
         } else {
             word += Advance(static_cast<unsigned char>(c)) * k;
         }
     }
     endWord();
-    // Trailing spaces take no room.
-    size_t trailing = 0;
-    for (auto it = s.rbegin(); it != s.rend() && *it == ' '; ++it)
-        ++trailing;
-    line -= static_cast<float>(trailing) * Advance(' ') * k;
     widest = std::max(widest, line);
     return {widest, lines * kLineHeight * text.fontSize};
 }

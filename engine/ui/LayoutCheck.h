@@ -32,7 +32,7 @@ struct LayoutIssue {
 using TextMeasure = std::function<Vector2(const Text& text, float boxWidth)>;
 
 // The estimate: per-character advances of the game's font (bold a tenth wider), a line height of
-// 1.164 font sizes.
+// one font size.
 Vector2 EstimateTextSize(const Text& text, float boxWidth);
 
 struct LayoutCheckOptions {

@@ -25,6 +25,29 @@ public:
     }
 };
 
+// When a race is lost, hands the view to the wreck camera, which frames the car from behind and
+// above along the road (not along the wrecked car's heading, which may point at the roadside), low
+// in the picture where the failure card leaves it in view.
+class WreckCameraOnFailure : public engine::Behaviour {
+public:
+    engine::Ref<engine::VirtualCamera> wreck;
+
+    void OnEnable() override {
+        token_ = KX_PlayerHandler::OnPlayerDied.Add(
+            this,
+            [this](KX_PlayerHandler* car, KX_PlayerHandler::Scores, KX_PlayerHandler::LevelFailedReason) {
+                if (!wreck || !car || !car->hasFailed) return;
+                wreck->follow = car->transform();
+                wreck->lookAt = car->transform();
+                wreck->gameObject()->SetActive(true);
+            });
+    }
+    void OnDisable() override { KX_PlayerHandler::OnPlayerDied.Remove(token_); }
+
+private:
+    engine::EventToken token_{};
+};
+
 }  // namespace
 
 void BuildRaceCameras(engine::Scene&) {
@@ -43,4 +66,15 @@ void BuildRaceCameras(engine::Scene&) {
     vcam->followDamping = 0.15f;
     vcam->lens.fieldOfView = 62;
     chase->AddComponent<ChaseCameraTarget>()->vcam = vcam;
+
+    engine::GameObject* wreckGo = engine::GameObject::Create("Wreck Camera");
+    auto* wreck = wreckGo->AddComponent<engine::VirtualCamera>();
+    wreck->priority = 50;
+    wreck->bindingMode = engine::BindingMode::WorldSpace;
+    wreck->followOffset = {0, 3.5f, -9.0f};
+    wreck->lookAtOffset = {0, 2.5f, 6.0f};
+    wreck->followDamping = 0.3f;
+    wreck->lens.fieldOfView = 60;
+    wreckGo->SetActive(false);
+    chase->AddComponent<WreckCameraOnFailure>()->wreck = wreck;
 }

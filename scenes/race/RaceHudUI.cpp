@@ -34,14 +34,14 @@ Hud BuildHud(Transform* canvas, Transform* hud, KX_GamePlayHandler* race) {
     Label("DistanceUnit", content, kTopLeft, {495, -112}, {100, 64}, "KM", 32, kAccent,
           TextAnchor::MiddleLeft);
 
-    // Top right: score, then speed.
-    Label("ScoreCaption", content, kTopRight, {-470, -60}, {160, 50}, "SCORE", 28, kAccent,
+    // Top right: the score under its caption, then speed and (near-miss levels) the overtakes left.
+    Label("ScoreCaption", content, kTopRight, {-130, -30}, {220, 36}, "SCORE", 26, kAccent,
           TextAnchor::MiddleRight);
-    panel->score = Label("Score", content, kTopRight, {-215, -60}, {330, 80}, "0", 64, Color::white(),
+    panel->score = Label("Score", content, kTopRight, {-205, -82}, {370, 70}, "0", 64, Color::white(),
                          TextAnchor::MiddleRight);
-    panel->speed = Label("Speed", content, kTopRight, {-280, -135}, {280, 70}, "0", 56, Color::white(),
+    panel->speed = Label("Speed", content, kTopRight, {-280, -160}, {280, 70}, "0", 56, Color::white(),
                          TextAnchor::MiddleRight);
-    Label("SpeedUnit", content, kTopRight, {-80, -135}, {120, 70}, "KM/H", 30, kAccent,
+    Label("SpeedUnit", content, kTopRight, {-80, -160}, {120, 70}, "KM/H", 30, kAccent,
           TextAnchor::MiddleLeft);
 
     // Under the timer: the distance to the next checkpoint, captioned while the race counts it.
@@ -88,7 +88,7 @@ Hud BuildHud(Transform* canvas, Transform* hud, KX_GamePlayHandler* race) {
     warning->clip = AudioClip::Find("TimerWarning");
     timer->audioSource = warning;
 
-    RectTransform* counterRoot = Node("OverTakeCounter", hud, kTopRight, {-200, -215}, {400, 64});
+    RectTransform* counterRoot = Node("OverTakeCounter", hud, kTopRight, {-200, -235}, {400, 64});
     auto* counter = counterRoot->gameObject()->AddComponent<OverTakeCounterUI>();
     counter->overTakeCounterText = Label("Count", counterRoot, kLeft, {50, 0}, {100, 64}, "0", 48, kAccent);
     counter->overTakeLabelText = Label("Label", counterRoot, kLeft, {250, 0}, {300, 64}, "OVERTAKES LEFT", 30,

@@ -5,9 +5,8 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
-#include "game/foundation/SaveKeys.h"
+#include "game/race/KX_GamePlayHandler.h"
 #include "game/race/TheLevel.h"
 
 namespace {
@@ -141,7 +140,7 @@ std::string ObjectiveTextOf(const LevelRecord& r) {
 
 std::string SelectedLevelObjectiveText() {
     const std::optional<LevelSet> set = LoadLevelSet();
-    const int index = engine::Prefs::GetInt(SaveKeys::kSelectedLevel, 0);
+    const int index = KX_GamePlayHandler::SavedLevelIndex();
     if (!set || index < 0 || index >= static_cast<int>(set->levels.size())) return "";
     return ObjectiveTextOf(set->levels[static_cast<size_t>(index)]);
 }

@@ -123,6 +123,7 @@ KX_UIGameOverPanel* BuildResults(Transform* popups) {
 
     // The failure popup: the reason first (crash or time-out; the default for any other), then buttons.
     Card failCard = MakeCard("LevelFailedUI", popups, {1000, 520});
+    failCard.card->SetAnchoredPosition({0, 130});  // the wrecked car stays in view below it
     auto* failed = failCard.root->gameObject()->AddComponent<LevelFailedUI>();
     failed->imageArray = {failCard.sweep};
     auto reason = [&](const char* name, const char* title, const char* line) {

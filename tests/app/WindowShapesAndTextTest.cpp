@@ -11,6 +11,8 @@
 #include "app/window/Shapes.h"
 #include "app/window/TextLayout.h"
 #include "engine/core/Log.h"
+#include "engine/ui/LayoutCheck.h"
+#include "engine/ui/Text.h"
 
 using namespace window;
 
@@ -204,3 +206,36 @@ TEST(WindowFontTest, AMissingFontIsReportedAndDrawsNothing) {
 }  // namespace
 
 #endif
+
+// The layout check measures labels without the font; its estimate must stay close to the real text,
+// also where a line wraps in its box.
+TEST_F(WindowTextTest, TheLayoutCheckEstimateFollowsTheFont) {
+    struct Sample {
+        const char* text;
+        float boxWidth;  // 0: one line
+    };
+    const Sample samples[] = {{"HP", 0},
+                              {"SCORE", 0},
+                              {"0.00", 0},
+                              {"171", 0},
+                              {"KM/H", 0},
+                              {"58.1 M", 0},
+                              {"OVERTAKES LEFT", 0},
+                              {"2X CASH (AD)", 0},
+                              {"YOU CRASHED", 0},
+                              {"Loading... 100%", 0},
+                              {"MAKE 6 NEAR MISSES IN 90 SECONDS", 0},
+                              {"Too many hits: the car is wrecked.", 300},
+                              {"The clock ran out before the finish.", 360}};
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.text);
+        engine::Text label;
+        label.text = s.text;
+        label.fontSize = 40;
+        const engine::Vector2 estimate = engine::EstimateTextSize(label, s.boxWidth);
+        const TextLayoutResult real = LayoutText(font_, s.text, 40, engine::Color::white(), s.boxWidth, 0,
+                                                 engine::TextAnchor::UpperLeft);
+        EXPECT_NEAR(estimate.x, real.width, real.width * 0.03f + 1);
+        EXPECT_NEAR(estimate.y, real.height, 0.5f);
+    }
+}

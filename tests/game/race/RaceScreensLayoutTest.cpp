@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/LayoutCheck.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/race/KX_GamePlayHandler.h"
@@ -16,6 +18,7 @@ namespace {
 
 using Reason = KX_PlayerHandler::LevelFailedReason;
 
+constexpr int kDistanceLevel = 0;  // the distance to the next checkpoint shows
 constexpr int kNearMissLevel = 1;  // the overtake counter shows
 
 class RaceScreensLayoutTest : public FlowTest {
@@ -55,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(RaceScreensLayoutTest, TheIntroTheRacingHudAndPause) {
+TEST_F(RaceScreensLayoutTest, TheIntroTheCountdownTheRacingHudAndPause) {
     LoadCareerRace(kNearMissLevel);
     ASSERT_TRUE(RunUntil([] { return Shown("CinemaCanvas/LetterBox"); }, 2)) << "no letter box";
     RealSeconds(1.5);  // the objective banner is up
@@ -71,6 +74,14 @@ TEST_F(RaceScreensLayoutTest, TheIntroTheRacingHudAndPause) {
     RealSeconds(1);
     ASSERT_TRUE(Shown("RaceCanvas/GameplayUI/OverTakeCounter"));
     ExpectCleanLayout("the racing HUD");
+
+    // A distance level shows the checkpoint readout with its caption in place of the counter.
+    FreshEngine();
+    LoadCareerRace(kDistanceLevel);
+    WaitForStart();
+    RealSeconds(1);
+    ASSERT_TRUE(Shown("RaceCanvas/GameplayUI/GameplayPanel/Content/CheckpointCaption"));
+    ExpectCleanLayout("the racing HUD of a distance level");
 
     Click(Named("RaceCanvas/GameplayUI/Pause"));
     RealSeconds(1.5);
@@ -108,6 +119,34 @@ TEST_F(RaceScreensLayoutTest, TheResultsAndFailureCards) {
         RealSeconds(9);  // banner, popup, figures and every fade-in
         ASSERT_TRUE(Shown(c.shown));
         ExpectCleanLayout(c.screen);
+    }
+}
+
+TEST_F(RaceScreensLayoutTest, AfterALostRaceTheWreckIsInViewBelowTheFailureCard) {
+    // However the wreck ended up turned, the view looks along the road at it, not along its heading.
+    for (float heading : {0.0f, 90.0f, 160.0f}) {
+        SCOPED_TRACE(heading);
+        FreshEngine();
+        LoadCareerRace(kNearMissLevel);
+        WaitForStart();
+        KX_PlayerHandler* car = Race()->playerCar.get();
+        ASSERT_TRUE(car);
+        car->transform()->SetEulerAngles({0, heading, 0});
+        car->GameFailed(Reason::CRASHED);
+        RealSeconds(4.5);
+        ASSERT_TRUE(Shown("PopupCanvas/LevelFailedUI/Card"));
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        const float w = static_cast<float>(engine::Screen::width()),
+                    h = static_cast<float>(engine::Screen::height());
+        const engine::Vector3 p = camera->WorldToScreenPoint(car->transform()->position(), w, h);
+        const engine::Rect card =
+            engine::RectTransform::Of(Named("PopupCanvas/LevelFailedUI/Card"))->worldRect();
+        EXPECT_GT(p.z, 0) << "the car is in front of the camera";
+        EXPECT_GT(p.x, w * 0.3f);
+        EXPECT_LT(p.x, w * 0.7f);
+        EXPECT_LT(p.y, card.y) << "the car shows below the card";
+        EXPECT_GT(p.y, 0);
     }
 }
 

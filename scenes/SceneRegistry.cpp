@@ -9,6 +9,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/prefabs/PlayerCars.h"
+#include "scenes/race/RaceLooks.h"
 #include "scenes/race/RaceScene.h"
 #include "scenes/race/RaceScreenPreviews.h"
 #include "scenes/race/RoadAndTraffic.h"
@@ -32,6 +33,7 @@ void RegisterAll() {
     RegisterPlayerCarPrefabs();
     RegisterLoadingScene();
     RegisterRaceScene();
+    RegisterRaceLookScenes();
     RegisterBootScene();
     RegisterMenuStandIn();
     RegisterRaceScreenPreviews();

@@ -1,13 +1,12 @@
 #include "scenes/SceneRegistry.h"
 
-#include "scenes/MenuStandIn.h"
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Core.h"
 
 #include "scenes/BootScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/menu/MenuScene.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceLooks.h"
 #include "scenes/race/RaceScene.h"
@@ -35,7 +34,7 @@ void RegisterAll() {
     RegisterRaceScene();
     RegisterRaceLookScenes();
     RegisterBootScene();
-    RegisterMenuStandIn();
+    RegisterMenuScene();
     RegisterRaceScreenPreviews();
 }
 

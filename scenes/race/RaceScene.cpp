@@ -1,6 +1,7 @@
 #include "scenes/race/RaceScene.h"
 
 #include "scenes/race/RaceCameras.h"
+#include "scenes/race/RaceFeelUI.h"
 #include "scenes/race/RaceUI.h"
 
 #include "engine/core/Core.h"
@@ -75,4 +76,5 @@ void BuildRaceScene(engine::Scene& scene) {
     scenes::BuildDuelCourse();
     BuildRaceCameras(scene);
     BuildRaceUI(scene);
+    BuildRaceFeelUI(scene);
 }

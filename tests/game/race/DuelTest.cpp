@@ -25,6 +25,7 @@
 #include "game/race/PVPFinishLine.h"
 #include "game/race/PVPLooseUI.h"
 #include "game/race/PVPWinUI.h"
+#include "game/race/StartBoostUI.h"
 #include "game/race/ProgressBarUI.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/DuelCourse.h"
@@ -294,7 +295,10 @@ protected:
     void StartDuel() {
         GameData::SetSelectedGameMode(GameData::GameMode::PVP);
         LoadCareerRace(1);
-        ASSERT_TRUE(RunUntil([] { return Race() && Race()->gameStarted; }, 25)) << "the duel never started";
+        // The start pedal comes after the intro drive; its first click starts the countdown.
+        ASSERT_TRUE(RunUntil([] { return Root()->startBoostUI->gameObject()->activeInHierarchy(); }, 15));
+        Click(Root()->startBoostUI->raceButton->gameObject());
+        ASSERT_TRUE(RunUntil([] { return Race() && Race()->gameStarted; }, 10)) << "the duel never started";
         car = Race()->playerCar;
         ASSERT_TRUE(car);
         modes = engine::FindObjectOfType<GameModeHandler>();

@@ -11,6 +11,7 @@
 #include "scenes/menu/CarShowcase.h"
 #include "scenes/menu/MenuScene.h"
 #include "scenes/prefabs/PlayerCars.h"
+#include "scenes/race/RaceLooks.h"
 #include "scenes/race/RaceScene.h"
 #include "scenes/race/RaceScreenPreviews.h"
 #include "scenes/race/RoadAndTraffic.h"
@@ -36,6 +37,7 @@ void RegisterAll() {
     RegisterPlayerCarPrefabs();
     RegisterLoadingScene();
     RegisterRaceScene();
+    RegisterRaceLookScenes();
     RegisterBootScene();
     RegisterMenuScene();
     RegisterRaceScreenPreviews();

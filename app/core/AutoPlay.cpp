@@ -35,6 +35,10 @@
 #include "game/race/KX_TrafficCar.h"
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/LevelFailedUI.h"
+#include "game/race/PVPFinishLine.h"
+#include "game/race/PVPLooseUI.h"
+#include "game/race/PVPWinUI.h"
+#include "game/race/StartBoostUI.h"
 #include "game/race/TheLevel.h"
 #include "scenes/race/RaceLevels.h"
 #include "scenes/race/RoadPrefabs.h"
@@ -46,6 +50,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 using scenes::kLaneX;
 constexpr int kRaceScene = 1;
+constexpr int kLoadingScene = 2;
 constexpr int kMenuScene = 0;
 
 // What the bot looks up in a race scene, kept while the scene lasts (the race controller's
@@ -398,6 +403,36 @@ bool PressEndScreen(const RaceLookups& look) {
     return false;
 }
 
+// The duel's end screens: their continue (back to the menu, which starts the next race). The win's
+// grows in first; a press while it is still small misses it.
+bool PressDuelEnd() {
+    auto* win = engine::FindObjectOfType<PVPWinUI>();
+    if (win && win->continueButton && win->continueButton->transform()->localScale().x >= 0.99f &&
+        Tap(win->continueButton.get()))
+        return true;
+    auto* loss = engine::FindObjectOfType<PVPLooseUI>();
+    return loss && Tap(loss->continueButton.get());
+}
+
+// The duel's start pedal, while it waits for its first press.
+void PressStartPedal() {
+    auto* pedal = engine::FindObjectOfType<StartBoostUI>();
+    if (pedal && pedal->raceButton) Tap(pedal->raceButton.get());
+}
+
+// What the races of the run are, as the menu would hand them over.
+void ChooseMode(const std::string& mode) {
+    static const std::array<const char*, 4> kFreeModes = {"oneway", "twoway", "timeattack", "bomb"};
+    GameData::SetSelectedGameMode(mode == "duel" ? GameData::GameMode::PVP : GameData::GameMode::CAREER);
+    if (mode == "duel") GameData::SetEntryFeeAmount(0);  // the bot pays no fee, so it wins none
+    engine::Prefs::SetInt(SaveKeys::kGameType, 0);
+    for (size_t i = 0; i < kFreeModes.size(); ++i)
+        if (mode == kFreeModes[i]) {
+            engine::Prefs::SetInt(SaveKeys::kGameType, 1);
+            engine::Prefs::SetInt(SaveKeys::kSelectedModeIndex, static_cast<int>(i));
+        }
+}
+
 }  // namespace
 
 nlohmann::json AutoPlay(const Options& o) {
@@ -447,10 +482,23 @@ nlohmann::json AutoPlay(const Options& o) {
             overAt = engine::Time::unscaledTime();
         });
 
+    // A duel decided at its finish line ends without the car's race end.
+    auto duelEnd = [&](bool won) {
+        results.push_back({{"race", static_cast<int>(results.size()) + 1},
+                           {"duel", won ? "won" : "lost"},
+                           {"success", won},
+                           {"gameSeconds", engine::Time::timeSinceLevelLoad()}});
+        raceOver = true;
+        overAt = engine::Time::unscaledTime();
+    };
+    engine::EventToken duelWon = PVPFinishLine::OnPlayerWon.Add([&] { duelEnd(true); });
+    engine::EventToken duelLost = PVPFinishLine::OnPlayerLose.Add([&] { duelEnd(false); });
+
     // Ten minutes of game a race at the most, then the run counts as stalled.
     long long frameBudget = static_cast<long long>(o.races) * 60LL * 60 * 10;
     long long frames = 0;
     bool stalled = false;
+    int lastScene = -1;
     while (!engine::Application::quitRequested()) {
         if (static_cast<int>(results.size()) >= o.races && raceOver) break;
         if (++frames > frameBudget) {
@@ -458,6 +506,9 @@ nlohmann::json AutoPlay(const Options& o) {
             break;
         }
         const int scene = engine::SceneManager::GetActiveScene().buildIndex();
+        // The menu hands over a career race; the loading screen is where the bot's choice goes in.
+        if (scene != lastScene && scene == kLoadingScene) ChooseMode(o.mode);
+        lastScene = scene;
         bool inRace = scene == kRaceScene;
         if (scene == kMenuScene && !raceOver) {
             menu.Step();
@@ -470,10 +521,11 @@ nlohmann::json AutoPlay(const Options& o) {
         auto* car = inRace ? KX_PlayerHandler::Instance() : nullptr;
         if (inRace) look.Refresh();
         if (car && !raceOver && !car->gameOver) Drive(*car, look.pool.get(), driver);
+        if (inRace && o.mode == "duel" && !raceOver && frames % 30 == 0) PressStartPedal();
         if (raceOver) {
             ReleaseControls();
             // The end screen: its button as soon as it offers one; back to the menu only if none comes.
-            bool tapped = inRace && PressEndScreen(look);
+            bool tapped = inRace && (PressEndScreen(look) || PressDuelEnd());
             if (!tapped && engine::Time::unscaledTime() - overAt > 30.0) {
                 ++fallbacks;
                 engine::Time::SetTimeScale(1);
@@ -486,12 +538,15 @@ nlohmann::json AutoPlay(const Options& o) {
         eng.Step(kDt);
     }
     KX_PlayerHandler::OnPlayerDied.Remove(died);
+    PVPFinishLine::OnPlayerWon.Remove(duelWon);
+    PVPFinishLine::OnPlayerLose.Remove(duelLost);
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     int finished = 0;
     for (auto& r : results)
         finished += r.value("success", false) ? 1 : 0;
     return {{"racesRequested", o.races},
+            {"mode", o.mode},
             {"racesRun", static_cast<int>(results.size())},
             {"racesWon", finished},
             {"results", results},

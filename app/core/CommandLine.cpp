@@ -28,6 +28,7 @@ std::string UsageText() {
            "  --screenshot FILE   with --frames: write the last frame to FILE as PNG\n"
            "  --autoplay          (headless) let a bot play\n"
            "  --races N           with --autoplay: how many races (default 1)\n"
+           "  --mode MODE         with --autoplay: career, oneway, twoway, timeattack, bomb or duel\n"
            "  --report FILE       write a JSON report of the run to FILE\n"
            "  --script FILE       run an acceptance script (headless or in the window; see the README)\n"
            "  --verbose           show the game's info lines on stderr (they always go to\n"
@@ -88,6 +89,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!number(1, 100000000, n)) return r;
             o.frames = static_cast<int>(n);
+        } else if (a == "--mode") {
+            if (!value(o.mode)) return r;
+            if (o.mode != "career" && o.mode != "oneway" && o.mode != "twoway" && o.mode != "timeattack" &&
+                o.mode != "bomb" && o.mode != "duel") {
+                r.error = "option --mode needs career, oneway, twoway, timeattack, bomb or duel, got '" +
+                          o.mode + "'";
+                return r;
+            }
         } else if (a == "--races") {
             if (!number(1, 100000, n)) return r;
             o.races = static_cast<int>(n);

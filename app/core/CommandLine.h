@@ -23,6 +23,9 @@ struct Options {
     int frames = -1;
     bool autoplay = false;
     int races = 1;
+    // With --autoplay: what the bot races: "career" (the level map's next level), a free race
+    // "oneway", "twoway", "timeattack" or "bomb", or a "duel".
+    std::string mode = "career";
     std::string report;
     std::string script;
     // Start in this scene (build index or name) instead of the boot scene.

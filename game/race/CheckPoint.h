@@ -3,7 +3,6 @@
 // cut scene. A duel opponent reaching any checkpoint fails the race.
 #pragma once
 
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 

@@ -19,8 +19,10 @@
 #include "game/foundation/UserData.h"
 #include "game/race/BoostMeterUI.h"
 #include "game/race/BrokenGlassUI.h"
+#include "game/race/CollectableSpawner.h"
 #include "game/race/CountDownUI.h"
 #include "game/race/CutSceneManager.h"
+#include "game/race/GameModeHandler.h"
 #include "game/race/GameplayUI.h"
 #include "game/race/KX_CarCamera.h"
 #include "game/race/KX_GamePlayHandler.h"
@@ -28,6 +30,8 @@
 #include "game/race/KX_UIGameOverPanel.h"
 #include "game/race/LetterBoxUI.h"
 #include "game/race/NitroButtonUI.h"
+#include "game/race/PVPModeCutSceneManager.h"
+#include "game/race/ProgressBarUI.h"
 #include "game/race/ScreenshotToSprite.h"
 #include "game/race/ShutterUI.h"
 #include "game/race/SlowMoManager.h"
@@ -35,8 +39,8 @@
 #include "game/race/TheLevel.h"
 #include "game/race/TimeLeftUI.h"
 
-// The duel (intro cut scene, progress bar, pick-ups, mode set-up) and the tutorial step engine are
-// wired in here as they join the scene; each place below says what it takes.
+// The tutorial step engine is wired in here as it joins the scene; the place below says what it
+// takes.
 
 GameSceneFacade::GameSceneFacade() {
     RegisterMethod("GameOver", [this] { GameOver(); });
@@ -100,10 +104,10 @@ void GameSceneFacade::Start() {
     }
     switch (GameData::SelectedGameMode()) {
         case GameData::GameMode::CAREER:
-            // gameModeHandler->EnableCareerMode() with the duel's mode handler.
+            if (gameModeHandler) gameModeHandler->EnableCareerMode();
             break;
         case GameData::GameMode::PVP:
-            // gameModeHandler->EnablePVPMode() with the duel's mode handler.
+            if (gameModeHandler) gameModeHandler->EnablePVPMode();
             PVPStartSequence().Forget();
             break;
         case GameData::GameMode::NONE:
@@ -127,7 +131,7 @@ bool GameSceneFacade::InTutorial() const {
 
 void GameSceneFacade::KX_PlayerHandler_OnPlayerSpawned(KX_PlayerHandler* car) {
     if (!car) return;
-    // progressBarUI: the player's transform for the duel progress bar.
+    if (progressBarUI) progressBarUI->SetPlayer(car->transform());
     if (CutSceneManager* cut = cutSceneManager.get()) cut->SetTargetGameObject(car->gameObject());
     if (GameData::SelectedGameMode() != GameData::GameMode::CAREER || startCutScenePlayed_) return;
     startCutScenePlayed_ = true;
@@ -168,8 +172,10 @@ void GameSceneFacade::CutSceneManager_OnStartCutSceneEnd() {
 }
 
 void GameSceneFacade::CountDownUI_OnCountDownStart() {
-    if (KX_PlayerHandler* car = Player(); car && car->carController)
-        engine::VehicleSpawner::SetControl(car->carController.get(), false);
+    KX_PlayerHandler* car = Player();
+    if (car && car->carController) engine::VehicleSpawner::SetControl(car->carController.get(), false);
+    if (car && gameModeHandler && GameData::SelectedGameMode() == GameData::GameMode::PVP)
+        gameModeHandler->LineUpOpponent(*car->transform());
 }
 
 void GameSceneFacade::CountDownUI_OnCountDownComplete() {
@@ -182,12 +188,13 @@ engine::Task<> GameSceneFacade::StartRaceAsync() {
     if (gameplayUI) gameplayUI->AccelerateCar();
     if (timeLeftUI) timeLeftUI->StartTimer();
     if (GameData::SelectedGameMode() == GameData::GameMode::PVP) {
-        // progressBarUI->Show(); collectableSpawner->StartSpawningCollectables() with the duel.
+        if (progressBarUI) progressBarUI->Show();
+        if (collectableSpawner) collectableSpawner->StartSpawningCollectables();
         if (startBoostUI) startBoostUI->Hide();
         if (boostMeterUI && boostMeterUI->GetFillBarState() == BoostMeterUI::FillBarState::Green &&
             nitroButtonUI)
             nitroButtonUI->ActivateNitro();
-        // The opponents follow from 50000 with the duel.
+        if (gameModeHandler) gameModeHandler->SetCarDistance();
         co_await engine::Delay(3000);
     }
     if (gameplayUI) gameplayUI->Show();
@@ -197,7 +204,8 @@ engine::Task<> GameSceneFacade::PVPStartSequence() {
     co_await engine::BindTo(this);
     if (gameplayUI) gameplayUI->Hide();
     co_await engine::Delay(250);
-    // The duel intro cut scene (pVPModeCutSceneManager) is awaited here. The start must also wait for
+    if (pVPModeCutSceneManager) co_await pVPModeCutSceneManager->StartCutScene();
+    // The start must also wait for
     // the intro drive of the spawn: a countdown started before it would start a race whose car is
     // still hidden, and the car's return would stop that race again.
     if (spawnTask_.valid()) co_await spawnTask_;

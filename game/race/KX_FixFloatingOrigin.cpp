@@ -7,12 +7,15 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleSpawner.h"
+#include "game/race/AICar.h"
 #include "game/race/CheckPoint.h"
+#include "game/race/Collectable.h"
 #include "game/race/FinishLine.h"
 #include "game/race/KX_CarCamera.h"
 #include "game/race/KX_PlayerHandler.h"
 #include "game/race/KX_RoadPooling.h"
 #include "game/race/KX_TrafficPooling.h"
+#include "game/race/PVPFinishLine.h"
 
 using namespace engine;
 
@@ -42,6 +45,14 @@ void KX_FixFloatingOrigin::CollectTargets() {
         add(cp->gameObject());
     for (FinishLine* fl : FindObjectsOfType<FinishLine>(true))
         add(fl->gameObject());
+    // The duel: the opponent, its finish line (with the start and finish points of the progress bars
+    // and the opponent's target under it) and the pick-ups dropped on the road.
+    for (AICar* ai : FindObjectsOfType<AICar>(false))
+        add(ai->gameObject());
+    for (PVPFinishLine* line : FindObjectsOfType<PVPFinishLine>(true))
+        add(line->gameObject());
+    for (Collectable* pick : FindObjectsOfType<Collectable>(false))
+        add(pick->gameObject());
 }
 
 void KX_FixFloatingOrigin::ResetBack() {

@@ -1,5 +1,6 @@
 // The floating origin: whenever the player car has driven zLimit metres along +z, the car, the road,
-// the traffic, the race camera and the level's checkpoints and finish lines are moved back by
+// the traffic, the race camera, the level's checkpoints and finish lines, and in a duel the
+// opponent, the duel finish line (with the points under it) and the pick-ups are moved back by
 // zLimit together, so that coordinates stay small and everything keeps its relative position.
 #pragma once
 

@@ -8,8 +8,10 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/vehicle/VehicleAI.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/menus/KX_VehicleUpgrade_UpgradeManager.h"
+#include "game/race/AICar.h"
 #include "game/race/KX_PlayerHandler.h"
 #include "scenes/prefabs/CarEffects.h"
 
@@ -126,11 +128,8 @@ engine::ParticleSystem* AddParticles(GameObject& root, const char* name, Vector3
     return p;
 }
 
-void BuildCar(GameObject& root, int index) {
-    const CarSpec spec = SpecFor(index);
-    // One collider of the car carries the player tag: the body box on the root.
-    root.tag = "Player";
-
+// The car without its race logic: body, lamps, wheels and controller.
+engine::VehicleController* BuildCarBody(GameObject& root, const CarSpec& spec) {
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->mass = spec.mass;
     body->interpolation = engine::RigidbodyInterpolation::Interpolate;
@@ -184,6 +183,14 @@ void BuildCar(GameObject& root, int index) {
     car->steerHelperAngularVelStrength = spec.handling;
     car->steerHelperLinearVelStrength = spec.handling;
     car->useNitro = true;
+    return car;
+}
+
+void BuildCar(GameObject& root, int index) {
+    const CarSpec spec = SpecFor(index);
+    // One collider of the car carries the player tag: the body box on the root.
+    root.tag = "Player";
+    BuildCarBody(root, spec);
 
     auto* logic = root.AddComponent<KX_PlayerHandler>();
     logic->smokeParticles =
@@ -208,6 +215,13 @@ std::string PlayerCarPrefabName(int index) {
     char name[32];
     std::snprintf(name, sizeof name, "PlayerCar_%02d", index + 1);
     return name;
+}
+
+void BuildOpponentCar(GameObject& root, int index) {
+    root.tag = "AI";
+    BuildCarBody(root, SpecFor(index));
+    root.AddComponent<engine::VehicleAI>();
+    root.AddComponent<AICar>();
 }
 
 void RegisterPlayerCarPrefabs() {

@@ -10,3 +10,10 @@ void RegisterPlayerCarPrefabs();
 std::string PlayerCarPrefabName(int index);
 
 inline constexpr int kPlayerCarCount = 19;
+
+namespace engine {
+class GameObject;
+}
+// The duel opponent counterpart of car `index` on `root`: the same body and controller, tagged "AI",
+// with a computer driver and the opponent marker.
+void BuildOpponentCar(engine::GameObject& root, int index);

@@ -10,6 +10,7 @@
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/TheLevel.h"
 #include "scenes/prefabs/PlayerCars.h"
+#include "scenes/race/DuelCourse.h"
 #include "scenes/race/RaceLevels.h"
 #include "scenes/race/RoadAndTraffic.h"
 
@@ -31,6 +32,7 @@ TheLevel* MakeLevel(const LevelRecord& record, engine::Transform* parent) {
 
 void RegisterRaceScene() {
     RegisterPlayerCarPrefabs();
+    scenes::RegisterDuelPrefabs();
     engine::SceneManager::RegisterScene(kRaceSceneIndex, kRaceSceneName, BuildRaceScene);
 }
 
@@ -71,6 +73,7 @@ void BuildRaceScene(engine::Scene& scene) {
 
     // The road, the traffic, the floating origin and the level's checkpoints.
     BuildRoadAndTraffic(scene, gph->ChooseLevel(KX_GamePlayHandler::SavedLevelIndex()).level);
+    scenes::BuildDuelCourse();
     BuildRaceCameras(scene);
     BuildRaceUI(scene);
     BuildRaceFeelUI(scene);

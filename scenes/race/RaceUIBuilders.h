@@ -17,6 +17,8 @@ class KX_GamePlayHandler;
 class KX_UIGameOverPanel;
 class KX_UIGameplayPanel;
 class LetterBoxUI;
+class ProgressBarUI;
+class PVPModeCutSceneManager;
 class ShutterUI;
 class TimeLeftUI;
 
@@ -60,5 +62,12 @@ KX_UIGameOverPanel* BuildResults(engine::Transform* popups);
 
 // The full-screen fade on its own canvas.
 FadeUI* BuildFade();
+
+// The duel's two progress bars under `hud`, measured from `start` to `finish`.
+ProgressBarUI* BuildDuelProgress(engine::Transform* hud, engine::Transform* start, engine::Transform* finish);
+// The duel intro card on the cinema canvas and the manager that plays its timeline.
+PVPModeCutSceneManager* BuildDuelIntro(engine::Transform* cinema);
+// The duel win and loss screens on the popup canvas.
+void BuildDuelEnd(engine::Transform* popups);
 
 }  // namespace raceui

@@ -224,7 +224,8 @@ TEST_F(FlowRaceTest, TheTimerRunningOutFailsTheRaceAndHomeGoesToTheMenu) {
     ASSERT_EQ(events.deaths.size(), 1u);
     EXPECT_TRUE(events.deaths[0].failed);
     EXPECT_EQ(events.deaths[0].reason, KX_PlayerHandler::LevelFailedReason::TIMEOUT);
-    EXPECT_EQ(Named("RaceCanvas/GameplayUI/TimeLeft/TimerPanel/Time")->GetComponent<engine::Text>()->text, "0.0");
+    EXPECT_EQ(Named("RaceCanvas/GameplayUI/TimeLeft/TimerPanel/Time")->GetComponent<engine::Text>()->text,
+              "0.0");
 
     ExpectTimeStopsFiveSecondsAfter(endAt);
     EXPECT_TRUE(Shown(Named("PopupCanvas/LevelFailedUI/Card/TimeOutReason")));

@@ -28,10 +28,11 @@
 #include "game/race/ShutterUI.h"
 #include "game/race/TheLevel.h"
 #include "game/race/TimeLeftUI.h"
+#include "game/race/TutorialManager.h"
 
 // The duel (start pedal, intro cut scene, progress bar, pick-ups, mode set-up), slow motion, the race
-// camera's looks, the broken-glass hit effect and the tutorial step engine are wired in here as they
-// join the scene; each place below says what it takes.
+// camera's looks and the broken-glass hit effect are wired in here as they join the scene; each place below
+// says what it takes.
 
 GameSceneFacade::GameSceneFacade() {
     RegisterMethod("GameOver", [this] { GameOver(); });
@@ -79,7 +80,6 @@ void GameSceneFacade::Subscribe(bool on) {
 
 void GameSceneFacade::Start() {
     // Read before the car spawns: the start timeline and the countdown both go by this one reading.
-    // (The tutorial step engine's own reading takes its place once the engine is in the scene.)
     startTutorialIndex_ = UserData::TutorialComplete();
     if (KX_GamePlayHandler* race = gamePlayHandler.get()) {
         spawnTask_ = race->SpawnCar();
@@ -107,7 +107,8 @@ KX_PlayerHandler* GameSceneFacade::Player() const {
 }
 
 bool GameSceneFacade::InTutorial() const {
-    // The tutorial step engine reports this itself once it is in the scene.
+    if (TutorialManager* tutorial = tutorialManager.get()) return tutorial->InTutorial();
+    // A race scene without the tutorial engine goes by the saved index.
     const int index = UserData::TutorialComplete();
     return index == 0 || index == 1;
 }

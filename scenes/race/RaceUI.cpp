@@ -6,6 +6,7 @@
 #include "game/foundation/FadeUI.h"
 #include "game/race/CountDownUI.h"
 #include "game/race/CutSceneManager.h"
+#include "game/race/FinalResultsUI.h"
 #include "game/race/GameSceneFacade.h"
 #include "game/race/GameplayUI.h"
 #include "game/race/KX_GamePlayHandler.h"
@@ -15,6 +16,7 @@
 #include "game/race/ScreenshotToSprite.h"
 #include "game/race/ShutterUI.h"
 #include "game/race/TimeLeftUI.h"
+#include "scenes/race/RaceTutorial.h"
 #include "scenes/race/RaceUIBuilders.h"
 #include "scenes/race/RaceUIWidgets.h"
 
@@ -54,4 +56,6 @@ void BuildRaceUI(Scene& scene) {
     root->cutSceneManager = cut;
     root->screenshotToSprite = photographer;
     root->trafficPooling = traffic;
+    FinalResultsUI* results = FindInScene<FinalResultsUI>(scene);
+    BuildRaceTutorial(root, driving.gameplay, results ? results->nextButton.get() : nullptr);
 }

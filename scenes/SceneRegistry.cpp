@@ -1,13 +1,12 @@
 #include "scenes/SceneRegistry.h"
 
-#include "scenes/MenuStandIn.h"
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Core.h"
 
 #include "scenes/BootScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/menu/MenuScene.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceScene.h"
 #include "scenes/race/RaceScreenPreviews.h"
@@ -33,7 +32,7 @@ void RegisterAll() {
     RegisterLoadingScene();
     RegisterRaceScene();
     RegisterBootScene();
-    RegisterMenuStandIn();
+    RegisterMenuScene();
     RegisterRaceScreenPreviews();
 }
 

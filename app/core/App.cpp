@@ -14,6 +14,7 @@
 #include "app/core/ScriptRunner.h"
 #include "engine/core/Core.h"
 #include "game/foundation/KX_PlayerCars.h"
+#include "game/menus/WallClock.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
@@ -141,6 +142,9 @@ int RunHeadless(const Options& o) {
     if (!o.script.empty() && !LoadScript(o, script)) return 2;
     engine::Engine engine(MakeEngineOptions(o, true));
     if (QuitSignalReceived()) engine::Application::Quit();  // one that came while starting
+    // Waits for the time of day (fuel) follow the simulated frames, so that a headless run never
+    // sleeps: the clock starts at the real time and moves with the engine's real time.
+    WallClock::UseSimulatedClock(WallClock::SystemNowTicks());
     scenes::RegisterAll();
     if (!o.script.empty()) {
         ScriptRunner runner(script);

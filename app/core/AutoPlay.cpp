@@ -13,6 +13,15 @@
 #include "engine/vehicle/MobileControls.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/foundation/SaveKeys.h"
+#include "game/foundation/UserData.h"
+#include "game/menus/FuelUI.h"
+#include "game/menus/LevelButtonsUI.h"
+#include "game/menus/LevelSelection.h"
+#include "game/menus/MainMenuFacade.h"
+#include "game/menus/MainMenuUI.h"
+#include "game/menus/PlaySectionUI.h"
+#include "game/menus/WallClock.h"
+#include "game/menus/WarningUI.h"
 #include "game/race/FinalResultsUI.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
@@ -30,6 +39,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 using scenes::kLaneX;
 constexpr int kRaceScene = 1;
+constexpr int kMenuScene = 0;
 
 // What the bot looks up in a race scene, kept while the scene lasts (the race controller's
 // instance id tells a new scene from the old one); the end screens, which may come later, are
@@ -250,21 +260,71 @@ bool Tap(engine::Button* b) {
     return engine::EventSystem::Get().Click(b->gameObject());
 }
 
-// Presses what the end screen of a race offers as soon as it offers it: after a win Next (or
-// play again on a card without it), with the next career level chosen as the level map would;
-// after a failure the restart. False while no such button can be pressed yet.
-bool PressEndScreen(const RaceLookups& look, int careerLevels) {
-    if (auto* results = look.results.get()) {
-        engine::Button* go = results->nextButton ? results->nextButton.get() : results->playAgainButton.get();
-        if (go && go->gameObject()->activeInHierarchy()) {
-            engine::Prefs::SetInt(SaveKeys::kSelectedLevel,
-                                  KX_GamePlayHandler::NextCareerLevel(careerLevels));
-            if (Tap(go)) return true;
+// What the bot does in the menu, as a player would: open the level map, press the next level,
+// press start (and race anyway on a hard level). Without fuel it puts the game away until the next
+// unit is due (the simulated wall clock moves on) and comes back.
+struct MenuDriver {
+    int careerLevels = 0;
+    double nextActionAt = 0;
+    bool startPressed = false;  // the current career start came from the start button
+    int fuelWaits = 0;
+    double fuelWaitedSeconds = 0;
+    engine::Ref<MainMenuFacade> counted;  // the menu whose career start was counted
+
+    void Step() {
+        const double now = engine::Time::unscaledTime();
+        if (now < nextActionAt) return;
+        nextActionAt = now + 0.3;  // a player's pace between presses
+        MainMenuFacade* root = MainMenuFacade::Instance();
+        if (root && root->careerStarting() && counted.get() != root) {
+            counted = engine::Ref<MainMenuFacade>(root);
+            startPressed = true;
         }
+        if (!root || root->careerStarting()) return;
+        MainMenuUI* mainMenu = root->mainMenuUI.get();
+        LevelSelection* map = root->levelSelection.get();
+        LevelButtonsUI* buttons = root->levelButtonsUI.get();
+        if (!mainMenu || !map || !buttons) return;
+        if (auto* warning = engine::FindObjectOfType<WarningUI>();
+            warning && warning->gameObject()->activeSelf()) {
+            Tap(warning->yesButton.get());
+            return;
+        }
+        if (!map->active) {
+            Tap(mainMenu->startButton.get());
+            return;
+        }
+        const int target = KX_GamePlayHandler::NextCareerLevel(careerLevels);
+        if (buttons->selectedIndex != target) {
+            if (target >= 0 && target < static_cast<int>(buttons->levelSingleButtonUIs.size()))
+                if (auto& b = buttons->levelSingleButtonUIs[target]) Tap(b->button.get());
+            return;
+        }
+        FuelUI* fuel = root->fuelUI.get();
+        if (fuel && !fuel->CanConsume()) {
+            // Out of fuel: away until the next unit, then back.
+            double wait = fuel->SecondsToNextFuel().value_or(fuel->refillTimeInSeconds) + 1.0;
+            if (!WallClock::simulated()) return;
+            ++fuelWaits;
+            fuelWaitedSeconds += wait;
+            engine::Application::SetPaused(true);
+            WallClock::Advance(wait);
+            engine::Application::SetPaused(false);
+            return;
+        }
+        auto* play = engine::FindObjectOfType<PlaySectionUI>();
+        if (play) Tap(play->startButton.get());
     }
-    if (auto* failed = look.failed.get()) {
-        if (Tap(failed->restartButton.get())) return true;
-    }
+};
+
+// Presses what the end screen of a race offers as soon as it offers it, on the way back to the
+// menu: Next after a win (the menu opens on the level map with the next level), home after a
+// failure. False while no such button can be pressed yet.
+bool PressEndScreen(const RaceLookups& look) {
+    if (auto* results = look.results.get())
+        if (Tap(results->nextButton.get())) return true;
+    if (auto* failed = look.failed.get())
+        if (Tap(failed->homeButton.get())) return true;
     return false;
 }
 
@@ -272,6 +332,14 @@ bool PressEndScreen(const RaceLookups& look, int careerLevels) {
 
 nlohmann::json AutoPlay(const Options& o) {
     auto& eng = engine::Engine::Current();
+    // The tutorial races are not the bot's to play yet: it starts past them.
+    const bool tutorialMarked = UserData::TutorialComplete() < 3;
+    if (tutorialMarked) UserData::SetTutorialComplete(3);
+    MenuDriver menu;
+    menu.careerLevels = CareerLevelCount();
+    const int fuelAtStart = engine::Prefs::GetInt(SaveKeys::kCurrentFuel, FuelUI::maxFuel);
+    int menuStarts = 0;
+    bool startedFromMenu = false;
     auto wallStart = std::chrono::steady_clock::now();
     nlohmann::json results = nlohmann::json::array();
     bool raceOver = false;
@@ -290,6 +358,7 @@ nlohmann::json AutoPlay(const Options& o) {
                                 {"sums", {sums[0], sums[1], sums[2], sums[3]}},
                                 {"level", engine::Prefs::GetInt(SaveKeys::kSelectedLevel)},
                                 {"career", gp && gp->isCareer},
+                                {"startedFromMenu", startedFromMenu},
                                 {"gameSeconds", engine::Time::timeSinceLevelLoad()}};
             if (car) {
                 r["distanceKm"] = car->distance;
@@ -301,11 +370,11 @@ nlohmann::json AutoPlay(const Options& o) {
                                                                                            : "CRASHED";
             }
             results.push_back(r);
+            startedFromMenu = false;
             raceOver = true;
             overAt = engine::Time::unscaledTime();
         });
 
-    const int careerLevels = CareerLevelCount();
     // Ten minutes of game a race at the most, then the run counts as stalled.
     long long frameBudget = static_cast<long long>(o.races) * 60LL * 60 * 10;
     long long frames = 0;
@@ -316,22 +385,32 @@ nlohmann::json AutoPlay(const Options& o) {
             stalled = true;
             break;
         }
-        bool inRace = engine::SceneManager::GetActiveScene().buildIndex() == kRaceScene;
+        const int scene = engine::SceneManager::GetActiveScene().buildIndex();
+        bool inRace = scene == kRaceScene;
+        if (scene == kMenuScene && !raceOver) {
+            menu.Step();
+            if (menu.startPressed) {
+                menu.startPressed = false;
+                ++menuStarts;
+                startedFromMenu = true;
+            }
+        }
         auto* car = inRace ? KX_PlayerHandler::Instance() : nullptr;
         if (inRace) look.Refresh();
         if (car && !raceOver && !car->gameOver) Drive(*car, look.pool.get(), driver);
         if (raceOver) {
             ReleaseControls();
-            // The end screen: its button as soon as it offers one; a reload only if none comes.
-            bool tapped = inRace && PressEndScreen(look, careerLevels);
+            // The end screen: its button as soon as it offers one; back to the menu only if none comes.
+            bool tapped = inRace && PressEndScreen(look);
             if (!tapped && engine::Time::unscaledTime() - overAt > 30.0) {
                 ++fallbacks;
                 engine::Time::SetTimeScale(1);
-                engine::SceneManager::LoadScene(kRaceScene);
+                engine::SceneManager::LoadScene(kMenuScene);
                 tapped = true;
             }
             if (tapped) raceOver = false;
         }
+        if (raceOver && !inRace) raceOver = false;  // left the race some other way
         eng.Step(kDt);
     }
     KX_PlayerHandler::OnPlayerDied.Remove(died);
@@ -353,6 +432,15 @@ nlohmann::json AutoPlay(const Options& o) {
             {"gameSeconds", engine::Time::time()},
             {"wallSeconds", wall},
             {"seed", o.seed.value_or(0)},
+            {"wallSecondsPerRace", results.empty() ? 0.0 : wall / static_cast<double>(results.size())},
+            {"racesStartedFromMenu", menuStarts},
+            {"fuel",
+             {{"atStart", fuelAtStart},
+              {"spent", menuStarts},
+              {"left", engine::Prefs::GetInt(SaveKeys::kCurrentFuel, FuelUI::maxFuel)},
+              {"waits", menu.fuelWaits},
+              {"secondsWaited", menu.fuelWaitedSeconds}}},
+            {"tutorialMarkedDone", tutorialMarked},
             {"stalled", stalled},
             {"fallbackReloads", fallbacks}};
 }

@@ -5,6 +5,7 @@
 
 #include "app/window/SoundSynth.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,7 +17,13 @@ namespace window {
 
 namespace {
 constexpr int kFadeFrames = 256;
+constexpr double kTwoPi = 6.283185307179586;
+
+// The smoothing factor of a first-order stage with cutoff `hz` at `rate` samples a second.
+float OnePole(float hz, int rate) {
+    return static_cast<float>(1.0 - std::exp(-kTwoPi * static_cast<double>(hz) / rate));
 }
+}  // namespace
 
 void AudioMixer::Update(std::vector<MixVoice> voices) {
     for (State& s : states_)
@@ -67,6 +74,8 @@ void AudioMixer::Mix(float* out, int frames) {
         const int ramp = s.gone ? std::min(frames, kFadeFrames) : frames;
         const double step = static_cast<double>(s.v.pitch) * pcm.rate / rate_;
         if (s.v.held && std::fabs(s.curL) + std::fabs(s.curR) < 1e-6f) continue;
+        const float lowA = s.v.lowPassHz > 0 ? OnePole(s.v.lowPassHz, rate_) : 0;
+        const float highA = s.v.highPassHz > 0 ? OnePole(s.v.highPassHz, rate_) : 0;
         for (int i = 0; i < frames; ++i) {
             const float t = i < ramp ? static_cast<float>(i + 1) / ramp : 1.0f;
             const float gl = s.curL + (targetL - s.curL) * t, gr = s.curR + (targetR - s.curR) * t;
@@ -84,6 +93,18 @@ void AudioMixer::Mix(float* out, int frames) {
                 const float* b = &pcm.data[i1 * ch];
                 l = a[0] + (b[0] - a[0]) * frac;
                 r = a[1] + (b[1] - a[1]) * frac;
+            }
+            if (lowA > 0) {
+                s.lowL += lowA * (l - s.lowL);
+                s.lowR += lowA * (r - s.lowR);
+                l = s.lowL;
+                r = s.lowR;
+            }
+            if (highA > 0) {
+                s.hpL += highA * (l - s.hpL);
+                s.hpR += highA * (r - s.hpR);
+                l -= s.hpL;
+                r -= s.hpR;
             }
             out[i * 2] += l * gl;
             out[i * 2 + 1] += r * gr;
@@ -188,6 +209,11 @@ std::vector<MixVoice> CollectVoices(engine::AudioSystem& system, ClipCache& cach
             const float g = DistanceGain(d, src->minDistance, src->maxDistance);
             gain *= 1 - blend + blend * g;
             if (d > 1e-3f) pan = engine::Vector3::Dot(to / d, ear.right) * blend * 0.8f;
+        }
+        if (const engine::AudioSource* src = v.source.get()) {
+            const engine::AudioFilterCutoffs cut = engine::FilterCutoffsOf(*src->gameObject());
+            m.lowPassHz = cut.lowPass;
+            m.highPassHz = cut.highPass;
         }
         m.gainL = gain * std::min(1.0f, 1.0f - pan);
         m.gainR = gain * std::min(1.0f, 1.0f + pan);

@@ -2,7 +2,8 @@
 // each frame (CollectVoices); the audio thread pulls samples (Mix). Each voice keeps its own play
 // cursor and follows the engine's play position only when the two drift apart; volume and pan
 // changes glide over one buffer, and a voice that ends or goes away fades out in a few
-// milliseconds, so nothing clicks.
+// milliseconds, so nothing clicks. A voice's low- and high-pass filters are first-order stages run
+// at the output rate.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,8 @@ struct MixVoice {
     bool loop = false;
     bool held = false;    // paused or waiting: silent, the cursor stands
     double position = 0;  // the engine's play position, seconds
+    float lowPassHz = 0;  // the source's filters (engine/audio/AudioFilters.h); 0: none
+    float highPassHz = 0;
 };
 
 class AudioMixer {
@@ -56,6 +59,8 @@ private:
         float curL = 0, curR = 0;
         bool gone = false;  // no longer in the engine's list: fading out
         bool ended = false;
+        float lowL = 0, lowR = 0;  // the low-pass stage's output
+        float hpL = 0, hpR = 0;    // the high-pass stage's smoothed input (taken away from it)
     };
     std::vector<State> states_;
     int rate_;

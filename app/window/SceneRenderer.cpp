@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/window/Meshes.h"
+#include "app/window/PostEffects.h"
 #include "app/window/Shapes.h"
 #include "app/window/UiRenderer.h"
 #include "engine/core/Engine.h"
@@ -929,13 +930,14 @@ SceneRenderer::PictureLook SceneRenderer::Look(engine::Camera* main) {
         if (fx->isActiveAndEnabled()) fx->OnRenderImage(pass);
     for (const engine::Material& m : pass.blits) {
         if (m.floats.count("_EffectAmount")) {
-            look.blur = std::max(look.blur, m.GetFloat("_EffectAmount"));
-            look.samples = std::max(look.samples, static_cast<int>(m.GetFloat("_Samples")));
+            const RadialBlurLook blur =
+                RadialBlurFor(m.GetFloat("_EffectAmount"), static_cast<int>(m.GetFloat("_Samples")));
+            look.blur = std::max(look.blur, blur.span);
+            look.samples = std::max(look.samples, blur.samples);
         }
         if (m.floats.count("_EffectGrayAmount"))
             look.gray = std::max(look.gray, m.GetFloat("_EffectGrayAmount"));
     }
-    if (look.blur > 0 && look.samples < 2) look.samples = 4;
     return look;
 }
 

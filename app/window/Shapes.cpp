@@ -60,6 +60,8 @@ ShapeKind ShapeForSprite(const std::string& spriteName) {
     if (has({"pause"})) return ShapeKind::Pause;
     if (has({"play"})) return ShapeKind::Play;
     if (has({"glow", "particle", "soft"})) return ShapeKind::SoftDisc;
+    if (has({"vignette"})) return ShapeKind::Vignette;
+    if (has({"glass", "crack", "cracked"})) return ShapeKind::Glass;
     if (has({"square", "white", "pixel", "fade", "black"})) return ShapeKind::Rect;
     return ShapeKind::RoundedRect;
 }

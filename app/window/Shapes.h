@@ -2,6 +2,7 @@
 // into words ("btnArrowLeft" -> btn, arrow, left; a trailing "s" is ignored) and matched: "circle", "round",
 // "dot", "knob" -> disc; "ring" -> ring; "star" -> star; "arrow" (with "left", "back", "prev", "up", "down")
 // -> arrow; "check", "tick" -> check mark; "close", "cross" -> X; "play" -> triangle; "pause" -> two bars;
+// "vignette" -> edges; "glass", "crack" -> cracked glass;
 // "square", "white", "pixel", "fade", "black" -> plain rectangle; any other name -> rounded rectangle; no
 // name -> plain rectangle.
 #pragma once
@@ -25,6 +26,8 @@ enum class ShapeKind {
     Play = 11,
     Pause = 12,
     SoftDisc = 13,  // a blurred disc: particles and glows
+    Vignette = 14,  // clear in the middle, the colour at the edges
+    Glass = 15,     // cracks around an impact point
 };
 
 ShapeKind ShapeForSprite(const std::string& spriteName);

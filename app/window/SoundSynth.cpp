@@ -216,6 +216,7 @@ SoundKind ClassifyClip(const std::string& clipName) {
     if (any({"fail", "lose", "lost", "gameover", "game over"})) return SoundKind::Fail;
     if (any({"crash", "hit", "collision", "explo", "break", "glass", "impact", "smash", "bump"}))
         return SoundKind::Crash;
+    if (any({"transition"})) return SoundKind::Whoosh;  // "Menu transition" is a swish, not music
     if (any({"soundtrack", "music", "theme", "gameplay", "menu", "bgm", "track"})) return SoundKind::Music;
     if (any({"whoosh", "swoosh", "swish", "nitro", "boost", "slowmo", "slow", "near", "miss", "wind", "slide",
              "label"}))

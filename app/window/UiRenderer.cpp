@@ -162,6 +162,26 @@ void main() {
         oColor = vec4(vColor.rgb, vColor.a * a * a);
         return;
     }
+    if (kind == 14) {
+        // A vignette: clear in the middle, the colour towards the edges and corners.
+        float r = length(vUV * 2.0 - 1.0) * 0.7071;
+        oColor = vec4(vColor.rgb, vColor.a * 0.75 * smoothstep(0.55, 1.05, r));
+        return;
+    }
+    if (kind == 15) {
+        // Cracked glass: spokes and two broken rings around the middle of the picture.
+        vec2 q = (vUV - 0.5) * vec2(max(vShape.y, 1.0) / max(vShape.z, 1.0), 1.0);
+        float r = length(q);
+        float ang = atan(q.y, q.x);
+        float f = fract(ang * 2.0690 + 0.12 * sin(r * 11.0));
+        float spoke = (1.0 - smoothstep(0.002, 0.006, min(f, 1.0 - f) * 0.4833 * r)) * (1.0 - smoothstep(0.2, 0.5, r));
+        float wobble = 0.008 * sin(ang * 9.0);
+        float ring1 = step(0.35, fract(ang * 0.4775 + 0.2)) * (1.0 - smoothstep(0.002, 0.005, abs(r - 0.08 - wobble)));
+        float ring2 = step(0.35, fract(ang * 0.4775 + 0.7)) * (1.0 - smoothstep(0.002, 0.005, abs(r - 0.22 - wobble)));
+        float a = max(max(spoke, 0.8 * max(ring1, ring2)), exp(-r * r * 900.0)) + 0.04 * (1.0 - smoothstep(0.3, 0.5, r));
+        oColor = vec4(vColor.rgb, vColor.a * clamp(a, 0.0, 1.0) * 0.9);
+        return;
+    }
     vec2 hs = max(vShape.yz * 0.5, vec2(0.5));
     vec2 p = (vUV - 0.5) * hs * 2.0;
 #if VARIANT == 0

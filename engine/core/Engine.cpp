@@ -81,9 +81,9 @@ Engine& Engine::Current() {
     return *current_;
 }
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<System> s) {
+void Engine::AddSystem(const void* key, std::unique_ptr<System> s) {
     System* raw = s.get();
-    systems_[type] = std::move(s);
+    systems_[key] = std::move(s);
     systemOrder_.push_back(raw);
     std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                      [](System* a, System* b) { return a->order() < b->order(); });

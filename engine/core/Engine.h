@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -78,16 +77,16 @@ public:
 
     template <class S>
     S& GetSystem() {
-        auto it = systems_.find(typeid(S));
+        auto it = systems_.find(SystemKey<S>());
         if (it != systems_.end()) return static_cast<S&>(*it->second);
         auto owned = std::make_unique<S>();
         S& s = *owned;
-        AddSystem(typeid(S), std::move(owned));
+        AddSystem(SystemKey<S>(), std::move(owned));
         return s;
     }
     template <class S>
     S* FindSystem() {
-        auto it = systems_.find(typeid(S));
+        auto it = systems_.find(SystemKey<S>());
         return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
 
@@ -135,7 +134,18 @@ private:
     bool building() const { return buildDepth_ > 0; }
     void QueueStart(Behaviour& b);
 
-    void AddSystem(std::type_index type, std::unique_ptr<System> s);
+    // The slot of one system type: the address of a static that exists once per type. (A type_info
+    // is not enough: with some compilers, two files' anonymous-namespace types of the same name
+    // compare equal.)
+    template <class S>
+    struct SystemTag {
+        static inline char tag = 0;
+    };
+    template <class S>
+    static const void* SystemKey() {
+        return &SystemTag<S>::tag;
+    }
+    void AddSystem(const void* key, std::unique_ptr<System> s);
     void ActivateTree(GameObject& go);
     void DeactivateTree(GameObject& go);
     void DestroyTree(GameObject& go);
@@ -156,7 +166,7 @@ private:
 
     EngineOptions options_;
     std::unique_ptr<Scheduler> scheduler_;
-    std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+    std::unordered_map<const void*, std::unique_ptr<System>> systems_;
     std::vector<System*> systemOrder_;
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
     std::vector<Behaviour*> behaviours_;  // creation order; null slots are compacted

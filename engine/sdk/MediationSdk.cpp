@@ -62,7 +62,7 @@ MediationAdInfo MediationFullscreen::InfoFor(const std::string& id) const {
 }
 
 void MediationFullscreen::Load(const std::string& id) {
-    requests_.push_back({id, Time::time()});
+    requests_.push_back({id, Time::time(), MediationSdk::Get().IsInitialized()});
     Unit& u = units_[id];
     ++u.loads;
     if (u.state == State::None) u.state = State::Loading;

@@ -61,7 +61,8 @@ enum class MediationViewPosition {
 
 struct AdLoadRequest {
     std::string id;
-    double gameTime = 0;  // Time::time() when it was asked
+    double gameTime = 0;      // Time::time() when it was asked
+    bool afterStart = false;  // whether the network had reported its start by then
 };
 
 // Where the network says an identifier's ads come from, and what they pay.

@@ -1,6 +1,7 @@
 #include "game/ads/AbstractAd.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Resources.h"
 #include "game/ads/InternetChecker.h"
 #include "game/ads/RemoteConfig.h"
@@ -124,6 +125,14 @@ void AbstractAd::UpdateScript() {
     adPriority = fixedPriority_;
     bool fullscreen = adType != AdType::Banner && adType != AdType::MREC;
     gameObject()->SetName(fullscreen ? Text("{0}_{1}_{2}") : Text("{0}_{1}"));
+}
+
+void AbstractAd::StartLoadClock() {
+    loadStartedAt_ = engine::Time::realtimeSinceStartup();
+}
+
+bool AbstractAd::LoadOverdue() const {
+    return engine::Time::realtimeSinceStartup() - loadStartedAt_ >= static_cast<double>(loadTimeout);
 }
 
 bool AbstractAd::LoadGatesOpen(const char* remoteKey) {

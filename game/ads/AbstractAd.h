@@ -42,6 +42,9 @@ public:
     bool isInit = false;
     bool debugAd = false;
     float nextAdLoadDelay = 0.1f;
+    // A load the network has not answered after this many real seconds counts as failed, so one
+    // lost request does not leave the unit "loading" for the rest of the session.
+    float loadTimeout = 30;
     std::string idsPath;
     std::vector<std::string> adIds;
     int Priority = 0;
@@ -86,6 +89,10 @@ protected:
     // (or switched off remotely) while a retry was due is not left alone by the orchestrator.
     bool LoadGatesOpen(const char* remoteKey);
 
+    // The clock of the load that is out: started when it goes out, overdue after loadTimeout.
+    void StartLoadClock();
+    bool LoadOverdue() const;
+
     // The line and level an uninitialisable unit writes.
     virtual engine::LogLevel initFailureLevel() const { return engine::LogLevel::Error; }
     virtual const char* initFailureText() const { return "{0} {1} {2} ID's List Is Empty"; }
@@ -97,6 +104,7 @@ protected:
 private:
     bool adReady_ = false;
     bool loadingCycleRunning_ = false;
+    double loadStartedAt_ = 0;
 };
 
 }  // namespace VelquinPlugin

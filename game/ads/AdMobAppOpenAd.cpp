@@ -23,15 +23,23 @@ void AdMobAppOpenAd::LoadAd() {
     Log(Text(texts_.loadingLine));
     CurrAdId = isTestAd ? std::string(TestID) : adIds[static_cast<size_t>(Priority)];
     loadInFlight_ = true;
+    StartLoadClock();
+    const int serial = ++loadSerial_;
     engine::Ref<AdMobAppOpenAd> self(this);
     engine::AppOpenAd::Load(
         CurrAdId, engine::AdRequest{},
-        [self](std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::AdError> error) {
-            if (AdMobAppOpenAd* unit = self.get())
+        [self, serial](std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::AdError> error) {
+            AdMobAppOpenAd* unit = self.get();
+            if (unit && unit->loadInFlight_ && unit->loadSerial_ == serial)
                 unit->OnLoaded(std::move(ad), std::move(error));
             else if (ad)
                 ad->Destroy();  // nobody will show it
         });
+}
+
+void AdMobAppOpenAd::Update() {
+    if (!loadInFlight_ || !LoadOverdue()) return;
+    OnLoaded(nullptr, engine::AdError{3, engine::Format("no answer in {0} s", loadTimeout)});
 }
 
 void AdMobAppOpenAd::OnLoaded(std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::AdError> error) {

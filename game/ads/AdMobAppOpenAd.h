@@ -1,6 +1,7 @@
 // What the two app-open units of the ads network share. A failed load moves on to the next
 // identifier after nextAdLoadDelay (game time); after the last one it goes back to the first and
 // waits for the next load request. A loaded, closed or failed-to-show ad restarts from the first.
+// A load left unanswered for loadTimeout real seconds counts as failed; its late answer is dropped.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,8 @@ public:
 
     const std::shared_ptr<engine::AppOpenAd>& appOpenAd() const { return _appOpenAd; }
     bool loadInFlight() const { return loadInFlight_; }
+    // Times out a load that is out for too long.
+    void Update() override;
 
 protected:
     struct Texts {
@@ -46,6 +49,7 @@ private:
     Texts texts_;
     std::shared_ptr<engine::AppOpenAd> _appOpenAd;
     bool loadInFlight_ = false;
+    int loadSerial_ = 0;  // which load an answer belongs to
 };
 
 }  // namespace VelquinPlugin

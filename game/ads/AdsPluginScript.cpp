@@ -65,14 +65,17 @@ void AdsPluginScript::GetReward() {
     StartCoroutine(ClaimReward(), "ClaimReward");
 }
 
+// The waits run on real time: a reward granted while time stands (the results screen stops it) is
+// paid there and then, and saved at once, so quitting from that screen cannot lose it.
 engine::Routine AdsPluginScript::ClaimReward() {
-    co_await engine::WaitForSeconds{0.2f};
+    co_await engine::WaitForSecondsRealtime{0.2f};
     switch (rewardType) {
         case RewardType::normal:
             engine::Log::Info("=====empityRewardShown");
             break;
         case RewardType::freeCash:
             KX_API::AddCurrency(1000);
+            engine::Prefs::Save();
             if (PresistanceCanvas* canvas = PresistanceCanvas::Instance()) canvas->ShowClaimCash();
             break;
         case RewardType::upgrade:
@@ -80,6 +83,7 @@ engine::Routine AdsPluginScript::ClaimReward() {
             break;
         case RewardType::freeGold:
             KX_API::AddGold(5);
+            engine::Prefs::Save();
             if (PresistanceCanvas* canvas = PresistanceCanvas::Instance()) canvas->ShowClaimGold();
             break;
         case RewardType::nitroPlus:
@@ -92,9 +96,9 @@ engine::Routine AdsPluginScript::ClaimReward() {
             currentCash = engine::Prefs::GetInt(SaveKeys::kCurrentCash, 0);
             engine::Log::Info("-----Current Cash==={0}", currentCash);
             KX_API::AddCurrency(currentCash);
-            engine::Time::SetTimeScale(1);
+            engine::Prefs::Save();
             break;
     }
-    co_await engine::WaitForSeconds{0.5f};
+    co_await engine::WaitForSecondsRealtime{0.5f};
     OnRewardAdWatched.Invoke(rewardType);
 }

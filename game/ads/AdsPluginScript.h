@@ -1,7 +1,8 @@
 // The game's one entry to ads: asks the plugin's orchestrator for interstitial and rewarded ads,
-// and pays a completed rewarded ad's reward (chosen beforehand in rewardType), raising
-// OnRewardAdWatched 0.5 s of game time after the payment. One per process, kept across scenes;
-// the first one wins and asks for the first interstitial when it first runs.
+// and pays a completed rewarded ad's reward (chosen beforehand in rewardType) 0.2 s of real time
+// after the completion, saving the wallet at once, and raises OnRewardAdWatched 0.5 s of real
+// time after the payment. One per process, kept across scenes; the first one wins and asks for the
+// first interstitial when it first runs.
 #pragma once
 
 #include "engine/async/Routine.h"

@@ -10,11 +10,16 @@
 #include "engine/core/Component.h"
 #include "engine/sdk/AppOpenAd.h"
 
+namespace engine {
+class Button;
+}
+
 class AppOpenAdController : public engine::Behaviour {
 public:
     static AppOpenAdController* Instance();
 
     static constexpr std::chrono::hours TIMEOUT{4};
+    engine::Ref<engine::Button> appopenButton;  // scene data; nothing acts on it
 
     void LoadAd();
     void ShowAd();

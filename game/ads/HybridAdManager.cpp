@@ -206,6 +206,13 @@ bool HybridAdManager::TryShow(std::map<AdPriority, engine::Ref<AbstractAd>>& map
         return true;
     }
     if (unit->LoadingCycleRunning()) return false;
+    // Before the mediation network has reported its start, its units are not asked to load: the
+    // preload that follows the start does it.
+    if (unit->mediationNetwork == MediationNetwork::AppLovinMax && !isInitAppLovinMax) {
+        DebugLog(engine::Format("{0} {1} {2} load waits for the network's start.", unit->mediationNetwork,
+                                unit->adType, unit->adPriority));
+        return false;
+    }
     DebugLog(engine::Format(texts.loadLine, unit->LoadingCycleRunning()));
     unit->LoadAd();
     return false;

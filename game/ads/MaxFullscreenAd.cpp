@@ -41,6 +41,7 @@ void MaxFullscreenAd::LoadAd() {
         AddLoadHandlers();
         AddDisplayHandlers();
         loadInFlight_ = true;
+        StartLoadClock();
         Network().Load(CurrAdId);
     } else {
         SetLoadingCycleRunning(false);
@@ -54,7 +55,19 @@ void MaxFullscreenAd::ShowAd() {
         return;
     }
     engine::MediationFullscreen& net = Network();
-    if (net.IsReady(CurrAdId)) net.Show(CurrAdId);
+    if (!net.IsReady(CurrAdId)) {
+        RewardNotEarned();  // the network lost the ad: this request gets none
+        return;
+    }
+    rewardGranted_ = false;
+    net.Show(CurrAdId);
+}
+
+// A rewarded ad closed without its reward, or not shown at all: the request it answered is over,
+// so no later ad completes it.
+void MaxFullscreenAd::RewardNotEarned() {
+    if (adType != AdType::RewardedVideo) return;
+    EventManager::RaiseEvent(AdEvents::RewardedVideoNotCompletedEvent);
 }
 
 // Each add first takes away an earlier registration, so a handler is never registered twice.
@@ -93,8 +106,15 @@ void MaxFullscreenAd::RemoveDisplayHandlers() {
     net.OnAdReceivedRewardEvent.Remove(this, &MaxFullscreenAd::OnAdReceivedRewardEvent);
 }
 
+void MaxFullscreenAd::Update() {
+    if (!loadInFlight_ || !LoadOverdue()) return;
+    loadInFlight_ = false;
+    MoveOnAfterFailure("Failed to load {0} {1} {2} ad: {3}, Error: {4}", CurrAdId,
+                       engine::Format("no answer in {0} s", loadTimeout));
+}
+
 void MaxFullscreenAd::OnAdLoadedEvent(const std::string& adUnitId, const engine::MediationAdInfo&) {
-    if (!Mine(adUnitId)) return;
+    if (!AnswersLoad(adUnitId)) return;
     loadInFlight_ = false;
     Log(Text(texts_.loadedLine) + adUnitId);
     SetAdReady(true);
@@ -115,7 +135,7 @@ void MaxFullscreenAd::MoveOnAfterFailure(const char* line, const std::string& ad
 
 void MaxFullscreenAd::OnAdLoadFailedEvent(const std::string& adUnitId,
                                           const engine::MediationErrorInfo& error) {
-    if (!Mine(adUnitId)) return;
+    if (!AnswersLoad(adUnitId)) return;
     loadInFlight_ = false;
     MoveOnAfterFailure("Failed to load {0} {1} {2} ad: {3}, Error: {4}", adUnitId, error.message);
 }
@@ -125,11 +145,13 @@ void MaxFullscreenAd::OnAdDisplayFailedEvent(const std::string& adUnitId,
                                              const engine::MediationAdInfo&) {
     if (!Mine(adUnitId)) return;
     MoveOnAfterFailure("Failed to display {0} {1} {2} ad: {3}, Error: {4}", adUnitId, error.message);
+    RewardNotEarned();
 }
 
 void MaxFullscreenAd::OnAdHiddenEvent(const std::string& adUnitId, const engine::MediationAdInfo&) {
     if (!Mine(adUnitId)) return;
     RemoveDisplayHandlers();
+    if (!rewardGranted_) RewardNotEarned();
     SetAdReady(false);
     SetLoadingCycleRunning(true);
     Priority = 0;
@@ -151,6 +173,7 @@ void MaxFullscreenAd::OnAdRevenuePaidEvent(const std::string& adUnitId, const en
 void MaxFullscreenAd::OnAdReceivedRewardEvent(const std::string& adUnitId, const engine::MediationReward&,
                                               const engine::MediationAdInfo&) {
     if (!Mine(adUnitId)) return;
+    rewardGranted_ = true;
     EventManager::RaiseEvent(AdEvents::RewardedVideoCompletedEvent);
 }
 

@@ -83,9 +83,10 @@ void AnimationBase::FlashImage(int index) {
               .SetUpdate(engine::TweenClock::Real)
               .LinkTo(this)
               .OnComplete([this, index] {
-                  auto* img = imageArray[static_cast<size_t>(index)].get();
-                  if (img && index < static_cast<int>(originalSprites.size()))
-                      img->sprite = originalSprites[static_cast<size_t>(index)];
+                  // The list may have changed during the flash.
+                  const auto i = static_cast<size_t>(index);
+                  if (i >= imageArray.size() || i >= originalSprites.size()) return;
+                  if (auto* img = imageArray[i].get()) img->sprite = originalSprites[i];
               }));
 }
 

@@ -52,6 +52,7 @@ engine::Task<> FadeUI::RunTween(engine::Tween tween, engine::CancellationToken c
 
 engine::Task<> FadeUI::FadeIn(std::optional<float> duration) {
     co_await engine::BindTo(this);
+    const auto life = lifeToken();
     if (!fadeImage) co_return;
     CancelCurrentFade();
     auto token = fadeCancellationTokenSource->Token();
@@ -63,6 +64,7 @@ engine::Task<> FadeUI::FadeIn(std::optional<float> duration) {
     try {
         co_await RunTween(tween, token);
     } catch (const engine::OperationCanceledException&) {
+        if (!life->alive) throw;  // the fader is gone: nothing of it may be touched
     }
     // Covered, or superseded: either way the blocking stays as it is now. A superseded cover leaves
     // it to the fade (or instant change) that replaced it.
@@ -70,6 +72,7 @@ engine::Task<> FadeUI::FadeIn(std::optional<float> duration) {
 
 engine::Task<> FadeUI::FadeOut(std::optional<float> duration) {
     co_await engine::BindTo(this);
+    const auto life = lifeToken();
     if (!fadeImage) co_return;
     CancelCurrentFade();
     auto token = fadeCancellationTokenSource->Token();
@@ -77,26 +80,33 @@ engine::Task<> FadeUI::FadeOut(std::optional<float> duration) {
                      .SetEase(engine::Ease::Linear)
                      .SetUpdate(engine::TweenClock::Game)
                      .LinkTo(this);
+    const engine::Ref<FadeUI> self(this);
     try {
         co_await RunTween(tween, token);
     } catch (const engine::OperationCanceledException&) {
+        if (!life->alive) throw;  // the fader is gone: nothing of it may be touched
     }
+    // A scene change can destroy the fade while it runs (the tween then ends as cancelled).
+    if (!self) co_return;
     if (IsCurrent(token)) SetBlocking(false);
 }
 
 engine::Task<> FadeUI::FadeInOut(std::optional<float> duration) {
     co_await engine::BindTo(this);
+    const auto life = lifeToken();
     if (!fadeImage) co_return;
     CancelCurrentFade();
     auto token = fadeCancellationTokenSource->Token();
     float half = duration.value_or(fadeDuration) * 0.5f;
+    const engine::Ref<FadeUI> self(this);
     try {
         auto cover = FadeIn(half);
         auto coverToken = fadeCancellationTokenSource->Token();
         co_await cover;
-        if (coverToken.IsCancellationRequested()) co_return;  // another fade took over
+        if (!self || coverToken.IsCancellationRequested()) co_return;  // gone, or another fade took over
         co_await FadeOut(half);
     } catch (const engine::OperationCanceledException&) {
+        if (!life->alive) throw;  // the fader is gone: nothing of it may be touched
         if (IsCurrent(token)) SetBlocking(false);
     }
 }

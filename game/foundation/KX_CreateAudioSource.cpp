@@ -52,3 +52,24 @@ engine::AudioSource* KX_CreateAudioSource::NewAudioSource(engine::AudioMixerGrou
                               if (mixerGroup) s.outputAudioMixerGroup = mixerGroup;
                           });
 }
+
+engine::AudioHighPassFilter* KX_CreateAudioSource::NewHighPassFilter(engine::AudioSource* source, float freq,
+                                                                     int /*level*/) {
+    if (!source) {
+        engine::Log::Error("NewHighPassFilter: no audio source to filter");
+        return nullptr;
+    }
+    auto* filter = source->gameObject()->AddComponent<engine::AudioHighPassFilter>();
+    filter->cutoffFrequency = freq;
+    return filter;
+}
+
+engine::AudioLowPassFilter* KX_CreateAudioSource::NewLowPassFilter(engine::AudioSource* source, float freq) {
+    if (!source) {
+        engine::Log::Error("NewLowPassFilter: no audio source to filter");
+        return nullptr;
+    }
+    auto* filter = source->gameObject()->AddComponent<engine::AudioLowPassFilter>();
+    filter->cutoffFrequency = freq;
+    return filter;
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -29,4 +30,10 @@ public:
                                                float maxDistance, float volume,
                                                engine::AudioClipPtr audioClip, bool loop, bool playNow,
                                                bool destroyAfterFinished);
+
+    // Adds a high-pass (or low-pass) filter to the source's object with the cutoff `freq` in Hz;
+    // what the source plays then goes through it. `level` is taken and not used: the filter is one
+    // stage. Null (logged) when the source is null.
+    static engine::AudioHighPassFilter* NewHighPassFilter(engine::AudioSource* source, float freq, int level);
+    static engine::AudioLowPassFilter* NewLowPassFilter(engine::AudioSource* source, float freq);
 };

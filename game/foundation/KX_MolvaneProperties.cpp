@@ -9,6 +9,7 @@ namespace {
 
 struct Cache {
     std::shared_ptr<KX_MolvaneProperties> settings;
+    bool failed = false;  // the resource could not be loaded (logged once)
 };
 
 bool ReadTemplates(const nlohmann::json& j, const char* key, std::vector<TemplateRef>& out,
@@ -55,9 +56,13 @@ std::shared_ptr<const KX_MolvaneProperties> KX_MolvaneProperties::Instance() {
         // Loaded before the project named its layers: try again now.
         cache.settings->trafficCarsLayer = ResolveLayers(cache.settings->trafficCarsLayerNames, false);
     }
-    if (!cache.settings) {
+    if (!cache.settings && !cache.failed) {
         auto loaded = engine::Resources::Load<KX_MolvaneProperties>(kResourceName);
-        if (loaded) {
+        if (!loaded) {
+            cache.failed = true;
+            engine::Log::Error(
+                "Template settings could not be loaded; the game goes on without them (not tried again)");
+        } else {
             loaded->trafficCarsLayer = ResolveLayers(loaded->trafficCarsLayerNames, true);
             if (!loaded->explosionEffect.empty() && !loaded->explosionEffect.resolvable())
                 engine::Log::Warning("Template settings: the explosion \"{0}\" is not a registered prefab",

@@ -45,8 +45,9 @@ public:
     engine::LayerMask trafficCarsLayer;
     std::vector<std::string> trafficCarsLayerNames;
 
-    // The cached settings, loaded from the packed resource on first use. Null while the resource is
-    // missing or malformed (logged); the next call tries again.
+    // The cached settings, loaded from the packed resource on first use. Null when the resource is
+    // missing or malformed: that is logged once and remembered for the life of the engine (every
+    // frame asks for the settings; reading a broken file each time would flood the log and stall).
     static std::shared_ptr<const KX_MolvaneProperties> Instance();
     // The cached settings without loading them.
     static std::shared_ptr<const KX_MolvaneProperties> Cached();

@@ -27,6 +27,9 @@ public:
     static constexpr const char* kResourceName = "KX_PlayerCars";
     // The tutorial races drive this car, so the list needs at least this many entries.
     static constexpr int kTutorialCarIndex = 8;
+    // The stats an entry may have (km/h; handling and braking on the garage's scale). An entry
+    // outside them is malformed.
+    static constexpr float kMinSpeed = 1, kMaxSpeed = 1000, kMaxStat = 100;
 
     TemplateRef bombedVehicleForBombMode;  // unused by the game
     std::vector<Cars> cars;
@@ -37,8 +40,14 @@ public:
     // The cached list without loading it (null when nothing has loaded it yet).
     static std::shared_ptr<const KX_PlayerCars> Cached();
 
-    // Reads the asset. A file that is not a car list fails; a malformed car entry is logged and kept
-    // as an entry without a car, so that the indices of the others stay.
+    // Whether any entry of the loaded list can be raced: false when the list is missing, empty or
+    // holds no entry with a registered car (the game then cannot start a race).
+    static bool HasUsableCar();
+
+    // Reads the asset. A file that is not a car list fails; a malformed car entry (a mistyped field,
+    // a negative price, a stat outside the ranges above) is logged and kept as an entry without a
+    // car, so that the indices of the others stay. Past a few lines of one kind, the rest is
+    // summed up in one line.
     static std::optional<KX_PlayerCars> FromJson(const nlohmann::json& j, std::string& error);
 
     int count() const { return static_cast<int>(cars.size()); }
@@ -47,4 +56,8 @@ public:
     const Cars* GetCar(int index, std::string_view user = "car list") const;
     // `index` when it is inside the list, else an error line and 0.
     int CheckedIndex(int index, std::string_view user = "car list") const;
+    // Whether the entry at `index` has a car that can be spawned.
+    bool IsUsable(int index) const;
+    // `wanted` when it is usable, else the first usable entry, else -1.
+    int UsableIndex(int wanted) const;
 };

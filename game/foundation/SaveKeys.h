@@ -39,6 +39,11 @@ inline constexpr std::array<const char*, 4> kBestScore = {"bestScoreOneWay", "be
 inline constexpr const char* kSelectedCar = "PLAYER_SELECTED_CAR_INDEX";  // the car to race
 inline constexpr const char* kGarageCar = "GARAGE_SELECTED_CAR_INDEX";    // the car last picked in the garage
 
+// ---- menu -----------------------------------------------------------------------------------------
+inline constexpr const char* kCurrentFuel = "currentFuel";        // fuel units in stock, 0..10
+inline constexpr const char* kLastRefillTime = "lastRefillTime";  // UTC time of the last fuel save (text)
+inline constexpr const char* kCashGiven = "CashGiven";            // 1 once the one-time cash gift was paid
+
 // ---- settings -------------------------------------------------------------------------------------
 inline constexpr const char* kSoundVolume = "SOUND_VOLUME_KEY";  // effect volume 0..1
 inline constexpr const char* kMusicVolume = "MUSIC_VOLUME_KEY";  // menu music volume 0..1

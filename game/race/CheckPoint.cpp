@@ -7,11 +7,13 @@
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
 #include "game/race/KX_UIGameplayPanel.h"
+#include "game/race/Tunnel.h"
 
 using namespace engine;
 
 void CheckPoint::OnTriggerEnter(Collider& other) {
-    if (isTunnel && isTunnel(other)) {
+    // A tunnel's collider: the checkpoint drops to the tunnel floor.
+    if (other.gameObject()->GetComponent<Tunnel>()) {
         Vector3 p = transform()->localPosition();
         transform()->SetLocalPosition({p.x, -2, p.z});
     }

@@ -3,7 +3,6 @@
 // cut scene. A duel opponent reaching any checkpoint fails the race.
 #pragma once
 
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -29,11 +28,6 @@ public:
     bool passed() const { return passed_; }
 
     void OnTriggerEnter(engine::Collider& other) override;
-
-    // Tells whether a collider is a tunnel's: a checkpoint a tunnel enters drops to the tunnel
-    // floor (local y = -2). The tunnel component installs this hook; until it does, no collider is
-    // a tunnel's.
-    static inline std::function<bool(engine::Collider&)> isTunnel;
 
 private:
     bool passed_ = false;

@@ -17,22 +17,27 @@
 #include "game/foundation/FadeUI.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/UserData.h"
+#include "game/race/BoostMeterUI.h"
+#include "game/race/BrokenGlassUI.h"
 #include "game/race/CountDownUI.h"
 #include "game/race/CutSceneManager.h"
 #include "game/race/GameplayUI.h"
+#include "game/race/KX_CarCamera.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/KX_UIGameOverPanel.h"
 #include "game/race/LetterBoxUI.h"
+#include "game/race/NitroButtonUI.h"
 #include "game/race/ScreenshotToSprite.h"
 #include "game/race/ShutterUI.h"
+#include "game/race/SlowMoManager.h"
+#include "game/race/StartBoostUI.h"
 #include "game/race/TheLevel.h"
 #include "game/race/TimeLeftUI.h"
 #include "game/race/TutorialManager.h"
 
-// The duel (start pedal, intro cut scene, progress bar, pick-ups, mode set-up), slow motion, the race
-// camera's looks and the broken-glass hit effect are wired in here as they join the scene; each place below
-// says what it takes.
+// The duel (intro cut scene, progress bar, pick-ups, mode set-up) is wired in here as it joins the
+// scene; each place below says what it takes.
 
 GameSceneFacade::GameSceneFacade() {
     RegisterMethod("GameOver", [this] { GameOver(); });
@@ -65,8 +70,14 @@ void GameSceneFacade::Subscribe(bool on) {
         hook(cut->OnFinishCutSceneEnd, this, &GameSceneFacade::CutSceneManager_OnFinishCutSceneEnd);
         hook(cut->OnFinishCutSceneStart, this, &GameSceneFacade::CutSceneManager_OnFinishCutSceneStart);
     }
-    // slowMoEffect: OnSlowMoStart -> SlowMoEffect_OnSlowMoStart, OnSlowMoEnd -> SlowMoEffect_OnSlowMoEnd.
-    // nitroButtonUI: OnNitroStarted / OnNitroFinished -> the race camera's nitro look on / off.
+    if (SlowMoManager* slowMo = slowMoEffect.get()) {
+        hook(slowMo->OnSlowMoStart, this, &GameSceneFacade::SlowMoEffect_OnSlowMoStart);
+        hook(slowMo->OnSlowMoEnd, this, &GameSceneFacade::SlowMoEffect_OnSlowMoEnd);
+    }
+    if (NitroButtonUI* nitro = nitroButtonUI.get()) {
+        hook(nitro->OnNitroStarted, this, &GameSceneFacade::NitroButtonUI_OnNitroStarted);
+        hook(nitro->OnNitroFinished, this, &GameSceneFacade::NitroButtonUI_OnNitroFinished);
+    }
     if (CountDownUI* count = countDownUI.get()) {
         hook(count->OnCountDownComplete, this, &GameSceneFacade::CountDownUI_OnCountDownComplete);
         hook(count->OnCountDownStart, this, &GameSceneFacade::CountDownUI_OnCountDownStart);
@@ -172,8 +183,12 @@ engine::Task<> GameSceneFacade::StartRaceAsync() {
     if (gameplayUI) gameplayUI->AccelerateCar();
     if (timeLeftUI) timeLeftUI->StartTimer();
     if (GameData::SelectedGameMode() == GameData::GameMode::PVP) {
-        // progressBarUI->Show(); collectableSpawner->StartSpawningCollectables(); startBoostUI->Hide();
-        // a nitro burst when boostMeterUI is in its green zone; the opponents follow from 50000.
+        // progressBarUI->Show(); collectableSpawner->StartSpawningCollectables() with the duel.
+        if (startBoostUI) startBoostUI->Hide();
+        if (boostMeterUI && boostMeterUI->GetFillBarState() == BoostMeterUI::FillBarState::Green &&
+            nitroButtonUI)
+            nitroButtonUI->ActivateNitro();
+        // The opponents follow from 50000 with the duel.
         co_await engine::Delay(3000);
     }
     if (gameplayUI) gameplayUI->Show();
@@ -187,12 +202,18 @@ engine::Task<> GameSceneFacade::PVPStartSequence() {
     // the intro drive of the spawn: a countdown started before it would start a race whose car is
     // still hidden, and the car's return would stop that race again.
     if (spawnTask_.valid()) co_await spawnTask_;
-    // startBoostUI then offers the start pedal, whose first press starts the countdown; until the
-    // pedal is in the scene the countdown starts here.
-    if (countDownUI)
+    // The start pedal's first press starts the countdown.
+    if (startBoostUI && countDownUI) {
+        startBoostUI->Show();
+        CountDownUI* count = countDownUI.get();
+        startBoostUI->OnPedalPress([count, life = countDownUI->lifeToken()] {
+            if (life->alive) count->StartCountDown();
+        });
+    } else if (countDownUI) {
         countDownUI->StartCountDown();
-    else
+    } else {
         co_await StartRaceAsync();
+    }
 }
 
 void GameSceneFacade::GameOver() {
@@ -212,7 +233,7 @@ void GameSceneFacade::GameOver() {
 void GameSceneFacade::CutSceneManager_OnFinishCutSceneStart() {
     KX_TrafficPooling* traffic = trafficPooling ? trafficPooling.get() : KX_TrafficPooling::Instance();
     if (traffic) traffic->DestroyCars();
-    // slowMoEffect->TurnOffSlowMO() with slow motion.
+    if (slowMoEffect) slowMoEffect->TurnOffSlowMO();
     if (gameplayUI) gameplayUI->InitializeTutorial1UI();
     // The finish is reached: a timer running out during the cut scene must not fail the race.
     if (timeLeftUI) timeLeftUI->StopTimer();
@@ -225,29 +246,36 @@ void GameSceneFacade::CutSceneManager_OnFinishCutSceneEnd() {
 engine::Task<> GameSceneFacade::FinishPhoto() {
     co_await engine::BindTo(this);
     const auto life = lifeToken();
-    PlayShutterAnim();
     engine::AudioManager::Play(kShutterSound, UserData::SoundVolume(), 1);
+    // The picture is taken first and the white flash shown once it is: taken during the flash, the
+    // photo would be a white page.
+    bool answered = false;
+    ScreenshotToSprite::SpritePtr sprite;
     if (ScreenshotToSprite* camera = screenshotToSprite.get()) {
         try {
-            ScreenshotToSprite::SpritePtr sprite = co_await camera->CaptureScreenshotAsync();
-            if (sprite) {
-                if (gameOverPanel) gameOverPanel->SetCaputureImage(sprite);
-                engine::Log::Info("Screenshot captured and assigned to the Image component!");
-            } else {
-                engine::Log::Error("Failed to capture the screenshot.");
-            }
+            sprite = co_await camera->CaptureScreenshotAsync();
+            answered = true;
         } catch (const std::exception& e) {
             if (!life->alive) throw;  // this root is gone with its scene: nothing more to do
             engine::Log::Error("Error capturing screenshot: {0}", e.what());
         }
     } else {
-        engine::Log::Error("Failed to capture the screenshot.");
+        answered = true;
+    }
+    PlayShutterAnim();
+    if (answered) {
+        if (sprite) {
+            if (gameOverPanel) gameOverPanel->SetCaputureImage(sprite);
+            engine::Log::Info("Screenshot captured and assigned to the Image component!");
+        } else {
+            engine::Log::Error("Failed to capture the screenshot.");
+        }
     }
     if (KX_PlayerHandler* car = Player()) co_await car->GameOver();
 }
 
 void GameSceneFacade::KX_PlayerHandler_OnCarHit(int) {
-    // brokenGlassUI: the broken-glass effect of the hit.
+    if (brokenGlassUI) brokenGlassUI->ShowBrokenGlassEffect();
 }
 
 void GameSceneFacade::KX_PlayerHandler_OnPlayerDied(KX_PlayerHandler*, KX_PlayerHandler::Scores,
@@ -274,14 +302,22 @@ void GameSceneFacade::SlowMoEffect_OnSlowMoStart() {
     PlayShutterAnim();
     if (KX_PlayerHandler* car = Player())
         car->SetSteeringType(engine::VehicleController::SteeringType::Simple);
-    // The race camera's slow-motion look on.
+    if (KX_CarCamera* camera = KX_CarCamera::Instance()) camera->ActivateSlowMo();
 }
 
 void GameSceneFacade::SlowMoEffect_OnSlowMoEnd() {
     SetGlobalSpeed(1);
     if (KX_PlayerHandler* car = Player())
         car->SetSteeringType(engine::VehicleController::SteeringType::Curve);
-    // The race camera's slow-motion look off.
+    if (KX_CarCamera* camera = KX_CarCamera::Instance()) camera->DeactivateSlowMo();
+}
+
+void GameSceneFacade::NitroButtonUI_OnNitroStarted() {
+    if (KX_CarCamera* camera = KX_CarCamera::Instance()) camera->ActivateNitro();
+}
+
+void GameSceneFacade::NitroButtonUI_OnNitroFinished() {
+    if (KX_CarCamera* camera = KX_CarCamera::Instance()) camera->DeactivateNitro();
 }
 
 void GameSceneFacade::SetGlobalSpeed(float scale) {

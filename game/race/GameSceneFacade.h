@@ -103,6 +103,8 @@ public:
     void SlowMoEffect_OnSlowMoEnd();
     void CountDownUI_OnCountDownComplete();
     void CountDownUI_OnCountDownStart();
+    void NitroButtonUI_OnNitroStarted();
+    void NitroButtonUI_OnNitroFinished();
 
 private:
     void KX_PlayerHandler_OnCarHit(int health);

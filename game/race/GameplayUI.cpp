@@ -27,9 +27,19 @@ GameplayUI::GameplayUI() {
 
 void GameplayUI::Awake() {
     if (pauseButton) pauseButton->onClick.AddListener(this, [this] { PauseButtonClicked(); });
+    KX_PlayerHandler::OnPlayerDied.Add(this, &GameplayUI::RaceEnded);
+}
+
+void GameplayUI::OnDestroy() {
+    KX_PlayerHandler::OnPlayerDied.Remove(this, &GameplayUI::RaceEnded);
+}
+
+void GameplayUI::RaceEnded(KX_PlayerHandler*, KX_PlayerHandler::Scores, KX_PlayerHandler::LevelFailedReason) {
+    if (pauseButton) pauseButton->gameObject()->SetActive(false);
 }
 
 void GameplayUI::PauseButtonClicked() {
+    if (KX_PlayerHandler* car = KX_PlayerHandler::Instance(); car && car->gameOver) return;  // ended
     if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
     OnPauseButtonClicked.Invoke();
 }

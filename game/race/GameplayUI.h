@@ -1,10 +1,12 @@
 // The on-screen driving controls: the gas is held automatically whenever the brake is not, steering
 // buttons, the pause button, and the nitro, slow-motion and stats widgets on one canvas group. The
-// tutorial races and the finish cut scene switch parts of it off.
+// tutorial races and the finish cut scene switch parts of it off; the pause button goes when the
+// race ends (a pause there would run the stopped results screen again).
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/race/KX_PlayerHandler.h"
 
 namespace engine {
 class Button;
@@ -44,9 +46,12 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void PauseButtonClicked();
+    void RaceEnded(KX_PlayerHandler* car, KX_PlayerHandler::Scores scores,
+                   KX_PlayerHandler::LevelFailedReason reason);
     void SetSteering(bool on);
     void SetBrakePicture(bool on);
     void HideWidgets();

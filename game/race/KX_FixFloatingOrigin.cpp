@@ -9,6 +9,7 @@
 #include "engine/vehicle/VehicleSpawner.h"
 #include "game/race/CheckPoint.h"
 #include "game/race/FinishLine.h"
+#include "game/race/KX_CarCamera.h"
 #include "game/race/KX_PlayerHandler.h"
 #include "game/race/KX_RoadPooling.h"
 #include "game/race/KX_TrafficPooling.h"
@@ -31,7 +32,7 @@ void KX_FixFloatingOrigin::CollectTargets() {
     if (KX_TrafficPooling* traffic = KX_TrafficPooling::Instance()) add(traffic->container.get());
     if (KX_RoadPooling* road = KX_RoadPooling::Instance()) add(road->allRoads.get());
     if (VehicleController* vehicle = VehicleSpawner::ActivePlayerVehicle()) add(vehicle->gameObject());
-    if (findCarCamera) add(findCarCamera());
+    if (KX_CarCamera* chase = KX_CarCamera::Instance()) add(chase->gameObject());
     // The camera that renders the race goes along even when no enabled chase camera is found on it
     // (the chase camera switches itself off at the race end, while the car may still roll on).
     if (Camera* main = Camera::main()) add(main->gameObject());

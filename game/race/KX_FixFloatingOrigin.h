@@ -3,7 +3,6 @@
 // zLimit together, so that coordinates stay small and everything keeps its relative position.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,10 +20,6 @@ public:
     void ResetBack();
 
     void Update() override;
-
-    // The chase camera's object, which rides along with the car. The chase camera installs this
-    // hook; until it does, only the main camera's object goes along.
-    static inline std::function<engine::GameObject*()> findCarCamera;
 
 private:
     void CollectTargets();

@@ -190,17 +190,20 @@ engine::Task<> KX_GamePlayHandler::SpawnCar() {
         engine::Log::Error("No car list is loaded; no player car can be spawned");
         co_return;
     }
-    if (!carList->IsValidIndex(selectedCarIndex)) {
-        engine::Log::Error("Car index {0} is outside the car list of {1} cars; car 0 is raced instead",
-                           selectedCarIndex, carList->count());
-        selectedCarIndex = 0;
+    if (const int usable = carList->UsableIndex(selectedCarIndex); usable != selectedCarIndex) {
+        if (usable < 0) {
+            engine::Log::Error("No entry of the car list has a car that can be spawned; no player car");
+            co_return;
+        }
+        if (!carList->IsValidIndex(selectedCarIndex))
+            engine::Log::Error("Car index {0} is outside the car list of {1} cars; car {2} is raced instead",
+                               selectedCarIndex, carList->count(), usable);
+        else
+            engine::Log::Error("Car {0} (\"{1}\") cannot be spawned; car {2} is raced instead",
+                               selectedCarIndex, carList->cars[selectedCarIndex].playerCar.name, usable);
+        selectedCarIndex = usable;
     }
     const engine::Prefab* prefab = carList->cars[selectedCarIndex].playerCar.get();
-    if (!prefab) {
-        engine::Log::Error("The car \"{0}\" has no registered template; no player car can be spawned",
-                           carList->cars[selectedCarIndex].playerCar.name);
-        co_return;
-    }
 
     const engine::Vector3 spawnPos = spawnLocation ? spawnLocation->position() : engine::Vector3::zero();
     const engine::Quaternion spawnRot =
@@ -315,6 +318,9 @@ void KX_GamePlayHandler::OnGameStart() {
     if (playerCar && playerCar->carController)
         engine::VehicleSpawner::SetControl(playerCar->carController.get(), true);
     gameStarted = true;
+    // Distance counts from here on: the course starts here as well.
+    if (TheLevel* level = theLevel.get(); level && playerCar)
+        level->StartCourseFrom(playerCar->metresPastStartLine());
 }
 
 void KX_GamePlayHandler::Paused() {
@@ -353,7 +359,8 @@ engine::Routine KX_GamePlayHandler::FreezeAndRecordScore(engine::Ref<KX_PlayerHa
     co_await engine::WaitForSecondsRealtime{kFreezeDelayReal};
     engine::Time::SetTimeScale(0);
     const std::string key = BestScoreKey(mode);
-    if (!key.empty()) engine::Prefs::SetInt(key, static_cast<int>(player ? player->score : score));
+    if (!key.empty())
+        engine::Prefs::SetInt(key, engine::Mathf::SaturatingFromDouble(player ? player->score : score));
 }
 
 // ---- each frame ----------------------------------------------------------------------------------------

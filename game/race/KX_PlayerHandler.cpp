@@ -230,6 +230,11 @@ void KX_PlayerHandler::Update() {
 
 void KX_PlayerHandler::OnOriginShifted(engine::Vector3 offset) {
     previousPosition += offset;
+    startLineZ_ += offset.z;
+}
+
+float KX_PlayerHandler::metresPastStartLine() const {
+    return transform()->position().z - startLineZ_;
 }
 
 void KX_PlayerHandler::CheckStatus() {

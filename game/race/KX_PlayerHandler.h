@@ -120,6 +120,9 @@ public:
     // The world was moved under the car by `offset` (the floating origin): the move is not driven
     // distance. Call it in the same frame as the move, before or after this car's Update.
     void OnOriginShifted(engine::Vector3 offset);
+    // How far along the road (z) the car is past the race's start line (z = 0 when the scene loaded;
+    // origin shifts are taken out).
+    float metresPastStartLine() const;
 
     // ---- callbacks -----------------------------------------------------------------------------
     void Awake() override;
@@ -139,4 +142,5 @@ private:
     static inline engine::Ref<KX_PlayerHandler> _instance;
     LevelFailedReason _levelFailedReason = LevelFailedReason::CRASHED;
     bool distanceStarted_ = false;  // previousPosition holds a counted frame's position
+    float startLineZ_ = 0;          // the start line's z after the origin shifts so far
 };

@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsPluginScript.h"
-#include "game/ads/HybridAdManager.h"
 #include "game/foundation/KX_API.h"
 #include "game/foundation/ScoreCounter.h"
 #include "game/foundation/UserData.h"
@@ -78,7 +77,7 @@ void KX_UIGameOverPanel::OnDisable() {
 }
 
 void KX_UIGameOverPanel::OnDestroy() {
-    if (adManager_) adManager_->OnRewardedVideoCompleted.Remove(adToken_);
+    if (adFacade_) adFacade_->OnRewardAdWatched.Remove(adToken_);
     if (caputureImage && caputureImage->sprite == kPhotoSprite) engine::RuntimeSprites::Remove(kPhotoSprite);
 }
 
@@ -160,18 +159,19 @@ void KX_UIGameOverPanel::ShowDoubleReward() {
         return;
     }
     if (doubled_) return;  // one doubling per race
-    if (!adManager_) {
-        if (VelquinPlugin::HybridAdManager* manager = VelquinPlugin::HybridAdManager::Instance()) {
-            adManager_ = engine::Ref<VelquinPlugin::HybridAdManager>(manager);
-            adToken_ = manager->OnRewardedVideoCompleted.Add(this, [this] { RewardedAdCompleted(); });
-        }
+    if (!adFacade_) {
+        adFacade_ = engine::Ref<AdsPluginScript>(ads);
+        adToken_ = ads->OnRewardAdWatched.Add(this, [this](RewardType type) {
+            if (type == RewardType::cashX2) DoubledCashPaid();
+        });
     }
     pendingDouble_ = true;
     ads->rewardType = RewardType::cashX2;
     ads->ShowRewardedAd();
 }
 
-void KX_UIGameOverPanel::RewardedAdCompleted() {
+// The facade paid the doubled cash (it pays only for a rewarded ad that completed).
+void KX_UIGameOverPanel::DoubledCashPaid() {
     if (!pendingDouble_) return;
     pendingDouble_ = false;
     doubled_ = true;

@@ -19,9 +19,7 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
-namespace VelquinPlugin {
-class HybridAdManager;
-}
+class AdsPluginScript;
 class FinalResultsUI;
 class ScoreCounter;
 
@@ -60,8 +58,8 @@ public:
     KX_UIGameOverPanel();
 
     void SetCaputureImage(std::shared_ptr<engine::Sprite> sprite);
-    // The double-cash button: asks for a rewarded ad; the doubled total shows once the ad completed
-    // (the facade then pays it from "currentcash").
+    // The double-cash button: asks the ad facade for a rewarded ad; the facade pays the doubling from
+    // "currentcash" once the ad completed, and the doubled total shows when it has.
     void ShowDoubleReward();
     void InitilizeTutorialUI();
     void ShowAD();
@@ -80,11 +78,11 @@ private:
     engine::Routine ResultsSequence(engine::Ref<KX_PlayerHandler> car, KX_PlayerHandler::Scores scores);
     void ShowBanner(int child);
     void ShowMoney();
-    void RewardedAdCompleted();
+    void DoubledCashPaid();
 
     bool pendingDouble_ = false;
     bool doubled_ = false;
-    engine::Ref<VelquinPlugin::HybridAdManager> adManager_;
+    engine::Ref<AdsPluginScript> adFacade_;
     engine::EventToken adToken_ = 0;
     static inline engine::Ref<KX_UIGameOverPanel> instance_;
 };

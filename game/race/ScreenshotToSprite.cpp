@@ -28,11 +28,13 @@ engine::Task<ScreenshotToSprite::SpritePtr> ScreenshotToSprite::CaptureScreensho
     }
     auto out = std::make_shared<SpritePtr>();
     auto done = std::make_shared<bool>(false);
-    StartCoroutine(CaptureAtEndOfFrame(out, done));
-    // Bound to a name first: a capturing lambda made inside the co_await expression is destroyed
-    // twice by this compiler.
-    std::function<bool()> captured = [done] { return *done; };
+    engine::RoutineHandle capture = StartCoroutine(CaptureAtEndOfFrame(out, done));
+    // The routine stops with its object (switched off mid-capture): the wait ends then too, with no
+    // picture, so whoever waits for the photo always goes on. Bound to a name first: a capturing
+    // lambda made inside the co_await expression is destroyed twice by this compiler.
+    std::function<bool()> captured = [done, capture] { return *done || !capture.running(); };
     co_await engine::WaitUntilTrue(captured);
+    if (!*done) engine::Log::Error("Screenshot capture failed!");
     co_return *out;
 }
 

@@ -16,7 +16,8 @@ public:
     static constexpr double kAspect = 1.7777778;  // the photo's width over its height (16:9)
 
     // Waits 1 ms of real time and the end of the frame, then returns the whole screen as a sprite
-    // (pivot at its centre), or none when the capture fails ("Screenshot capture failed!").
+    // (pivot at its centre), or none when the capture fails or the object is switched off before
+    // the end of the frame ("Screenshot capture failed!").
     engine::Task<SpritePtr> CaptureScreenshotAsync();
     // The same from a routine, cropped to the centred 16:9 block, handed to `callback` (none when
     // the capture fails: "Failed to capture screenshot as texture.").

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/storage/Prefs.h"
 #include "game/foundation/KX_API.h"
 
@@ -25,4 +26,15 @@ void TheLevel::AddBonusGold() {
     KX_API::AddGold(bonusGold);
     engine::Prefs::SetInt(levelName, 1);
     giveGold_Stat = 1;
+}
+
+void TheLevel::StartCourseFrom(float metresPastStartLine) {
+    if (courseStarted_) return;
+    courseStarted_ = true;
+    if (!(metresPastStartLine > 0)) return;
+    for (auto& checkpoint : CheckPoints)
+        if (engine::GameObject* go = checkpoint.get()) {
+            engine::Transform* t = go->transform();
+            t->SetPosition(t->position() + engine::Vector3{0, 0, metresPastStartLine});
+        }
 }

@@ -35,6 +35,15 @@ public:
 
     void Start() override;
 
+    // The course (CheckPoints, its end last) is laid out from the start line, but distance counts
+    // from where the car stands when the race starts. The race controller calls this then, and the
+    // course moves on by that many metres, so the end gate stands where the distance objective is
+    // met. Once per race; later calls do nothing.
+    void StartCourseFrom(float metresPastStartLine);
+
     // Pays the bonus gold once per level: only while the record read at the start is 0 or below.
     void AddBonusGold();
+
+private:
+    bool courseStarted_ = false;
 };

@@ -48,10 +48,13 @@ void TimeLeftUI::AddTime(float seconds) {
     }
 }
 
+// The race is over: the warning stops, and so does the timer, so that a trial drive's running out
+// cannot load the menu over the results.
 void TimeLeftUI::StopTimerSound(KX_PlayerHandler*, KX_PlayerHandler::Scores,
                                 KX_PlayerHandler::LevelFailedReason) {
     if (audioSource) audioSource->Stop();
     soundPlayed = false;
+    startTimer = false;
 }
 
 bool TimeLeftUI::Counts() const {

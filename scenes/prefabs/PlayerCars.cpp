@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/race/KX_PlayerHandler.h"
+#include "scenes/prefabs/CarEffects.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ void BuildCar(GameObject& root, int index) {
     logic->smokeParticles =
         AddParticles(root, "EngineSmoke", {0, 0.4f, b.z * 0.45f}, Color{0.3f, 0.3f, 0.3f, 0.8f});
     logic->windParticles = AddParticles(root, "Wind", {0, 0.8f, b.z * 0.5f + 1.0f}, Color{1, 1, 1, 0.25f});
+    AddCarEffects(root, b, logic->windParticles.get());
     // The upgrade caps sit above each car's own values, so every upgrade level adds something.
     logic->maxEngineTorque = spec.engineTorque * 1.6f;
     logic->maxBrakeTorque = spec.brakeTorque * 2.0f;

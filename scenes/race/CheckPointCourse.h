@@ -3,7 +3,10 @@
 // Levels with a distance objective are laid out as a course from the start line (z = 0, where the
 // race scene spawns the car): a checkpoint every kCheckPointSpacing metres that adds time, and at
 // the objective's distance the end of the course: a final checkpoint, which starts the finish cut
-// scene, in one-way races, and a finish line in two-way races. The objective still ends the race
+// scene, in one-way races, and a finish line in two-way races. Distance counts only from the race
+// start, after the start cut scene has driven the car up the road, so the race controller moves the
+// whole course on by that much when the race starts (TheLevel::StartCourseFrom); the end then stands
+// where the objective is met. The objective still ends the race
 // wherever the car reaches it first; the race ends once either way. Levels with a near-miss or
 // combo objective, free play and the trial drive have no course.
 #pragma once

@@ -2,28 +2,18 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/race/CameraBoostEffect.h"
+#include "game/race/CameraTilt.h"
+#include "game/race/KX_CameraFOVHandler.h"
+#include "game/race/KX_CarCamera.h"
 #include "game/race/KX_PlayerHandler.h"
+#include "game/race/RadialBlur.h"
+#include "game/race/SaturationController.h"
+#include "game/race/SlowMoManager.h"
 
 namespace {
-
-// Points the chase camera at the player's car each time one is spawned.
-class ChaseCameraTarget : public engine::Behaviour {
-public:
-    engine::Ref<engine::VirtualCamera> vcam;
-
-    void Awake() override {
-        KX_PlayerHandler::OnPlayerSpawned.Add(this, &ChaseCameraTarget::OnPlayerSpawned);
-    }
-    void OnDestroy() override {
-        KX_PlayerHandler::OnPlayerSpawned.Remove(this, &ChaseCameraTarget::OnPlayerSpawned);
-    }
-    void OnPlayerSpawned(KX_PlayerHandler* car) {
-        if (!vcam || !car) return;
-        vcam->follow = car->transform();
-        vcam->lookAt = car->transform();
-    }
-};
 
 // When a race is lost, hands the view to the wreck camera, which frames the car from behind and
 // above along the road (not along the wrecked car's heading, which may point at the roadside), low
@@ -55,17 +45,25 @@ void BuildRaceCameras(engine::Scene&) {
     main->tag = "MainCamera";
     main->transform()->SetPosition({0, 3, -8});
     auto* camera = main->AddComponent<engine::Camera>();
-    camera->fieldOfView = 60;
+    camera->fieldOfView = 40;
     camera->farClipPlane = 1200;
     main->AddComponent<engine::CameraBrain>()->defaultBlend.time = 0.5f;
+    auto* blur = main->AddComponent<RadialBlur>();
+    blur->blurMaterial.name = "RadialBlur";
+    main->AddComponent<KX_CameraFOVHandler>();
+    auto* carCamera = main->AddComponent<KX_CarCamera>();
 
+    // Behind and above the car; a narrow lens at low speed, so the widening reads as speed.
     engine::GameObject* chase = engine::GameObject::Create("Chase Camera");
     auto* vcam = chase->AddComponent<engine::VirtualCamera>();
-    vcam->followOffset = {0, 2.6f, -7.0f};
+    vcam->followOffset = {0, 3.1f, -8.6f};
     vcam->lookAtOffset = {0, 1.0f, 4.0f};
     vcam->followDamping = 0.15f;
-    vcam->lens.fieldOfView = 62;
-    chase->AddComponent<ChaseCameraTarget>()->vcam = vcam;
+    vcam->lens.fieldOfView = 40;
+    carCamera->carCam = vcam;
+    chase->AddComponent<CameraBoostEffect>()->virtualCamera = vcam;
+    // The steering buttons are the race screens'; they are handed over when those are built.
+    chase->AddComponent<CameraTilt>()->virtualCamera = vcam;
 
     engine::GameObject* wreckGo = engine::GameObject::Create("Wreck Camera");
     auto* wreck = wreckGo->AddComponent<engine::VirtualCamera>();
@@ -77,4 +75,23 @@ void BuildRaceCameras(engine::Scene&) {
     wreck->lens.fieldOfView = 60;
     wreckGo->SetActive(false);
     chase->AddComponent<WreckCameraOnFailure>()->wreck = wreck;
+
+    // Slow motion's look: cooler, greyer, darker at the edges; its weight glides in with the time.
+    engine::GameObject* slowMo = engine::GameObject::Create("SlowMoManager");
+    auto* slowLook = slowMo->AddComponent<engine::PostProcessVolume>();
+    slowLook->priority = 2;
+    slowLook->weight = 0;
+    slowLook->profile.saturation = -55;
+    slowLook->profile.contrast = 12;
+    slowLook->profile.colorFilter = engine::Color{0.78f, 0.9f, 1.0f, 1};
+    slowLook->profile.vignette = 0.55f;
+    slowMo->AddComponent<SlowMoManager>()->postProcessVolume = slowLook;
+
+    // The health look: full colour at full health, greyer with every hit.
+    engine::GameObject* health = engine::GameObject::Create("HealthLook");
+    auto* healthLook = health->AddComponent<engine::PostProcessVolume>();
+    healthLook->priority = 1;
+    healthLook->weight = 0.25f;
+    healthLook->profile.saturation = 100;
+    health->AddComponent<SaturationController>();
 }

@@ -41,45 +41,62 @@ LevelRecord ReadRecord(const nlohmann::json& j, std::vector<std::string>& proble
                 problems.push_back(std::string("\"") + key + "\" is not true or false");
         }
     };
-    auto number = [&](const char* key, float& out, float min) {
-        if (auto it = j.find(key); it != j.end()) {
-            if (it->is_number() && it->get<double>() >= min && it->get<double>() < 1e6)
-                out = it->get<float>();
-            else
-                problems.push_back(std::string("\"") + key + "\" is not a number of at least " +
-                                   std::to_string(min));
+    // Below `min` (or not a number) a value is refused; above `max` it is held to `max`. Both are
+    // logged: a level of a million kilometres would lay out a million checkpoints.
+    // Each returns whether it set `out`.
+    auto number = [&](const char* key, float& out, float min, float max) {
+        auto it = j.find(key);
+        if (it == j.end()) return false;
+        if (!it->is_number() || !(it->get<double>() >= min)) {
+            problems.push_back(std::string("\"") + key + "\" is not a number of at least " +
+                               engine::Format("{0}", min));
+            return false;
         }
+        if (it->get<double>() > max) {
+            problems.push_back(engine::Format("\"{0}\" {1} is above the largest allowed; {2} is used", key,
+                                              it->get<double>(), max));
+            out = max;
+        } else {
+            out = it->get<float>();
+        }
+        return true;
     };
-    auto count = [&](const char* key, int& out, int min) {
-        if (auto it = j.find(key); it != j.end()) {
-            if (it->is_number_integer() && it->get<int64_t>() >= min && it->get<int64_t>() < 1000000)
-                out = static_cast<int>(it->get<int64_t>());
-            else
-                problems.push_back(std::string("\"") + key + "\" is not a whole number of at least " +
-                                   std::to_string(min));
+    auto count = [&](const char* key, int& out, int min, int max) {
+        auto it = j.find(key);
+        if (it == j.end()) return false;
+        if (!it->is_number_integer() || it->get<int64_t>() < min) {
+            problems.push_back(std::string("\"") + key + "\" is not a whole number of at least " +
+                               std::to_string(min));
+            return false;
         }
+        if (it->get<int64_t>() > max) {
+            problems.push_back(engine::Format("\"{0}\" {1} is above the largest allowed; {2} is used", key,
+                                              it->get<int64_t>(), max));
+            out = max;
+        } else {
+            out = static_cast<int>(it->get<int64_t>());
+        }
+        return true;
     };
-    auto target = [&](const char* key, auto& out, auto min) {
-        if (j.contains(key)) {
-            std::decay_t<decltype(*out)> v{};
-            std::size_t before = problems.size();
-            if constexpr (std::is_same_v<decltype(v), float>)
-                number(key, v, min);
-            else
-                count(key, v, min);
-            if (problems.size() == before) out = v;
-        }
+    auto target = [&](const char* key, auto& out, auto min, auto max) {
+        std::decay_t<decltype(*out)> v{};
+        bool set = false;
+        if constexpr (std::is_same_v<decltype(v), float>)
+            set = number(key, v, min, max);
+        else
+            set = count(key, v, min, max);
+        if (set) out = v;
     };
     text("name", r.name);
     flag("isTwoWay", r.isTwoWay);
-    number("levelTime", r.levelTime, 1.0f);
-    target("totalnearMisses", r.totalnearMisses, 1);
-    target("distanceToCover", r.distanceToCover, 0.1f);
-    target("neededCombo", r.neededCombo, 1);
-    count("bonusGold", r.bonusGold, 0);
-    count("bonusTime", r.bonusTime, 0);
+    number("levelTime", r.levelTime, 1.0f, LevelRecord::kMaxLevelTime);
+    target("totalnearMisses", r.totalnearMisses, 1, LevelRecord::kMaxCount);
+    target("distanceToCover", r.distanceToCover, 0.1f, LevelRecord::kMaxDistance);
+    target("neededCombo", r.neededCombo, 1, LevelRecord::kMaxCount);
+    count("bonusGold", r.bonusGold, 0, LevelRecord::kMaxCount);
+    count("bonusTime", r.bonusTime, 0, static_cast<int>(LevelRecord::kMaxLevelTime));
     flag("countCheckpointDistance", r.countCheckpointDistance);
-    count("levelCheckpoints", r.levelCheckpoints, 0);
+    count("levelCheckpoints", r.levelCheckpoints, 0, LevelRecord::kMaxCount);
     return r;
 }
 

@@ -15,6 +15,11 @@
 class TheLevel;
 
 struct LevelRecord {
+    // The largest values a level may ask for; larger ones are held to them, with an error line.
+    static constexpr float kMaxLevelTime = 3600;  // seconds (also the largest bonus time)
+    static constexpr float kMaxDistance = 100;    // km
+    static constexpr int kMaxCount = 10000;       // near misses, combo, bonus gold, checkpoints
+
     std::string name;
     bool isTwoWay = false;
     float levelTime = 60;

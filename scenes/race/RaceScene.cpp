@@ -1,6 +1,7 @@
 #include "scenes/race/RaceScene.h"
 
 #include "scenes/race/RaceCameras.h"
+#include "scenes/race/RaceFeelUI.h"
 #include "scenes/race/RaceUI.h"
 
 #include "engine/core/Core.h"
@@ -72,4 +73,5 @@ void BuildRaceScene(engine::Scene& scene) {
     BuildRoadAndTraffic(scene, gph->ChooseLevel(KX_GamePlayHandler::SavedLevelIndex()).level);
     BuildRaceCameras(scene);
     BuildRaceUI(scene);
+    BuildRaceFeelUI(scene);
 }

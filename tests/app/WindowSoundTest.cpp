@@ -9,6 +9,7 @@
 #include "app/window/AudioMixer.h"
 #include "app/window/SoundSynth.h"
 #include "engine/audio/Audio.h"
+#include "game/foundation/KX_CreateAudioSource.h"
 #include "tests/support/EngineTest.h"
 
 using namespace window;
@@ -127,6 +128,53 @@ TEST(WindowAudioMixerTest, MixesGainsGlidesInAndFadesOutWhatGoesAway) {
     EXPECT_FLOAT_EQ(out[10], 1.0f);
 }
 
+std::shared_ptr<ClipPcm> Tone(float hz, int rate) {
+    auto p = std::make_shared<ClipPcm>();
+    for (int i = 0; i < rate; ++i)  // one second, a whole number of periods for the tones below
+        p->data.push_back(0.5f * static_cast<float>(std::sin(6.283185307179586 * hz * i / rate)));
+    p->rate = rate;
+    return p;
+}
+
+// A source's low-pass filter takes away what lies above its cutoff and keeps what lies below; a
+// high-pass the other way round. Measured as the loudness of the mixed samples of a steady tone.
+TEST(WindowAudioMixerTest, ASourcesFiltersShapeItsMixedSamples) {
+    constexpr int kRate = 8000;
+    auto loudness = [&](float toneHz, float lowPassHz, float highPassHz) {
+        AudioMixer mixer(kRate);
+        MixVoice v = Voice(1, Tone(toneHz, kRate), 1, 1);
+        v.lowPassHz = lowPassHz;
+        v.highPassHz = highPassHz;
+        mixer.Update({v});
+        std::vector<float> out(2 * 800);
+        for (int i = 0; i < 4; ++i)  // past the glide-in and the filters' settling
+            mixer.Mix(out.data(), 800);
+        double sum = 0;
+        for (size_t i = 0; i < out.size(); i += 2)
+            sum += out[i] * out[i];
+        return std::sqrt(sum / 800);
+    };
+    const double plain = loudness(2000, 0, 0);
+    EXPECT_NEAR(plain, 0.5 / std::sqrt(2.0), 0.01);
+    struct Case {
+        const char* what;
+        float tone, lowPass, highPass;
+        double least, most;  // of the plain loudness
+    };
+    const Case cases[] = {
+        {"low-pass, tone far above", 2000, 100, 0, 0, 0.15},
+        {"low-pass, tone far below", 20, 1000, 0, 0.95, 1.0},
+        {"high-pass, tone far below", 20, 0, 1000, 0, 0.1},
+        {"high-pass, tone far above", 2000, 0, 100, 0.9, 1.0},
+        {"both, tone between", 400, 2000, 80, 0.75, 1.0},
+    };
+    for (const Case& c : cases) {
+        const double ratio = loudness(c.tone, c.lowPass, c.highPass) / loudness(c.tone, 0, 0);
+        EXPECT_GE(ratio, c.least) << c.what;
+        EXPECT_LE(ratio, c.most) << c.what;
+    }
+}
+
 TEST(WindowAudioMixerTest, CursorsFollowPitchHoldsEndsAndSeeks) {
     AudioMixer mixer(1000);
     auto clip = Constant(0.5f, 1000);  // one second
@@ -204,6 +252,30 @@ TEST_F(WindowAudioVoicesTest, EngineSourcesBecomeVoicesWithDistanceAndListenerPa
     for (const MixVoice& v : CollectVoices(engine::AudioSystem::Get(), cache, FindEar()))
         EXPECT_TRUE(v.held);
     engine::AudioListener::SetPause(false);
+}
+
+// The filters the game adds to a source reach the mixer with its voice; a disabled one does not.
+TEST_F(WindowAudioVoicesTest, ASourcesFiltersTravelWithItsVoice) {
+    auto clip = engine::AudioClip::Register("Filter test", 1.0f);
+    auto* go = engine::GameObject::Create("radio");
+    auto* source = go->AddComponent<engine::AudioSource>();
+    source->clip = clip;
+    source->loop = true;
+    source->Play();
+    engine::AudioLowPassFilter* low = KX_CreateAudioSource::NewLowPassFilter(source, 800);
+    engine::AudioHighPassFilter* high = KX_CreateAudioSource::NewHighPassFilter(source, 120, 1);
+    ASSERT_TRUE(low && high);
+    EXPECT_EQ(go->GetComponent<engine::AudioLowPassFilter>(), low);
+    EXPECT_EQ(KX_CreateAudioSource::NewLowPassFilter(nullptr, 800), nullptr);
+    Frames(1);
+    ClipCache cache;
+    auto voices = CollectVoices(engine::AudioSystem::Get(), cache, FindEar());
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_FLOAT_EQ(voices[0].lowPassHz, 800);
+    EXPECT_FLOAT_EQ(voices[0].highPassHz, 120);
+    high->SetEnabled(false);
+    voices = CollectVoices(engine::AudioSystem::Get(), cache, FindEar());
+    EXPECT_FLOAT_EQ(voices[0].highPassHz, 0) << "a disabled filter lets the sound through";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ struct Chase {
 
 class VehicleAITest : public VehicleTest {
 protected:
-    Chase Setup(Vector3 targetAt, float startDistance, float stopDistance) {
+    Chase Place(Vector3 targetAt, float startDistance, float stopDistance) {
         VehicleController* car = Scene();
         GameObject* target = GameObject::Create("Target");
         target->tag = "AITargetForPlayerCutScene";
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(VehicleAITest, ReachesATarget300MetresAheadAndStops) {
-    Chase c = Setup({0, 0, 300}, 1000, 10);
+    Chase c = Place({0, 0, 300}, 1000, 10);
     float maxX = 0, top = 0;
     for (int i = 0; i < 60 * 50; ++i) {
         Steps(1);
@@ -41,7 +41,7 @@ TEST_F(VehicleAITest, ReachesATarget300MetresAheadAndStops) {
 }
 
 TEST_F(VehicleAITest, SteersIntoTheTargetsLaneAndSettlesThere) {
-    Chase c = Setup({3.5f, 0, 400}, 1000, 10);
+    Chase c = Place({3.5f, 0, 400}, 1000, 10);
     Seconds(15);
     EXPECT_NEAR(c.car->transform()->position().x, 3.5f * c.car->transform()->position().z / 400.0f, 0.6f);
     // No weaving: the heading error is small and the yaw rate calm.
@@ -49,7 +49,7 @@ TEST_F(VehicleAITest, SteersIntoTheTargetsLaneAndSettlesThere) {
 }
 
 TEST_F(VehicleAITest, WaitsUntilTheTargetComesWithinTheStartDistance) {
-    Chase c = Setup({0, 0, 300}, 100, 10);
+    Chase c = Place({0, 0, 300}, 100, 10);
     Seconds(3);
     EXPECT_FALSE(c.ai->following());
     EXPECT_LT(std::fabs(c.car->transform()->position().z), 0.5f);
@@ -60,7 +60,7 @@ TEST_F(VehicleAITest, WaitsUntilTheTargetComesWithinTheStartDistance) {
 }
 
 TEST_F(VehicleAITest, DrivesOnlyWhileTheCarMayBeControlledAndBrakesWithoutATarget) {
-    Chase c = Setup({0, 0, 300}, 1000, 10);
+    Chase c = Place({0, 0, 300}, 1000, 10);
     c.car->canControl = false;
     Seconds(2);
     EXPECT_LT(std::fabs(c.car->speed()), 0.5f);

@@ -98,7 +98,7 @@ TEST_F(AdsPluginScriptTest, EachRewardIsPaidOnceWithItsPopupAndTheEventFollowsHa
     }
 }
 
-TEST_F(AdsPluginScriptTest, DoubledCashWithoutARecordedRacePaysNothingButRunsTimeAgain) {
+TEST_F(AdsPluginScriptTest, DoubledCashWithoutARecordedRacePaysNothingAndLeavesTheClockAlone) {
     Boot();
     engine::LogCapture cap;
     int cash = KX_API::GetCurrency();
@@ -110,33 +110,30 @@ TEST_F(AdsPluginScriptTest, DoubledCashWithoutARecordedRacePaysNothingButRunsTim
     EXPECT_TRUE(cap.Contains(LogLevel::Info, "-----Current Cash===0"));
     EXPECT_EQ(KX_API::GetCurrency(), cash);
     EXPECT_EQ(facade->currentCash, 0);
-    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.5f);
     EXPECT_EQ(watched, std::vector<RewardType>{RewardType::cashX2});
 }
 
-// The results screen stops time before the player asks for the doubled cash: the payout waits on
-// the persistent facade until the next scene runs time again.
-TEST_F(AdsPluginScriptTest, ARewardGrantedWhileTimeStandsIsPaidWhenTheNextSceneRunsTime) {
+// The results screen stops time before the player asks for the doubled cash: the payout runs on
+// real time, so it is paid on that screen and saved at once (quitting there keeps it).
+TEST_F(AdsPluginScriptTest, ARewardGrantedWhileTimeStandsIsPaidOnRealTimeAndSaved) {
     engine::Prefs::SetInt("currentcash", 420);
     Boot();
-    int cash = KX_API::GetCurrency();
+    const int cash = KX_API::GetCurrency();
     engine::Time::SetTimeScale(0);
     facade->rewardType = RewardType::cashX2;
     facade->ShowRewardedAd();
-    Frames(200, kFrame);
-    ASSERT_GE(completedAt, 0);
-    EXPECT_EQ(KX_API::GetCurrency(), cash) << "held while time stands";
-    EXPECT_TRUE(watched.empty());
-
-    engine::SceneManager::LoadScene(kNextScene);
-    Frames(1, kFrame);
-    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "PayoutNext");
-    Frames(15, kFrame);
+    Frames(10, kFrame);
+    EXPECT_EQ(KX_API::GetCurrency(), cash) << "0.2 s after the completion";
+    Frames(5, kFrame);
     EXPECT_EQ(KX_API::GetCurrency(), cash + 420);
     EXPECT_TRUE(watched.empty());
     Frames(30, kFrame);
     EXPECT_EQ(watched, std::vector<RewardType>{RewardType::cashX2});
-    EXPECT_NEAR(watchedAt - paidAt, 0.5, kFrame + 1e-6);
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "the results screen keeps standing";
+
+    Restart();  // the process ends without the quit-time save
+    EXPECT_EQ(KX_API::GetCurrency(), cash + 420);
 }
 
 TEST_F(AdsPluginScriptTest, TheEventCarriesTheTypeSetByThen) {

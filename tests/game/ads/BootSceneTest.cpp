@@ -61,6 +61,9 @@ TEST_F(BootSceneTest, ServicesComeUpInOrderAndTheFirstAppOpenRequestWaitsForTheR
     EXPECT_GE(m.appOpen, 5.0 - 1e-6) << "3 s plus the remote 2 s";
     EXPECT_LE(m.appOpen, 5.0 + 3 * kFrame);
     EXPECT_EQ(admob().appOpenRequests[0].id, "ca-app-pub-1000000000000000/2000000001");
+    ASSERT_FALSE(max().interstitial.loadRequests().empty());
+    EXPECT_TRUE(max().interstitial.loadRequests()[0].afterStart)
+        << "the first interstitial load waits until the mediation network reports its start";
     EXPECT_EQ(ConsentSdk::Get().consentStatus(), engine::ConsentStatus::Obtained);
 
     // Everything the start-up scene made outlived it.

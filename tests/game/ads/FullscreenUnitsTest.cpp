@@ -147,6 +147,34 @@ TEST_F(MaxUnitTest, ALoadRequestedAgainWhileOneIsOutIsHandledOnce) {
     EXPECT_EQ(Events("Inter_Rewarded_Impression"), 1);
 }
 
+// A load the network never answers must not leave the unit "loading" for good: after its time-out
+// it counts as failed, the next identifier is tried, and the late answer changes nothing.
+TEST_F(MaxUnitTest, AnUnansweredLoadTimesOutAndItsLateAnswerIsIgnored) {
+    auto& net = max().interstitial;
+    net.loads.Queue("A", AdLoadResult::Hold);
+    auto* unit = MakeUnit<MaxInterstitialLo>({"A", "B"});
+    engine::LogCapture cap;
+    unit->LoadAd();
+    Frames(29, 1.0f);
+    EXPECT_TRUE(unit->loadInFlight());
+    EXPECT_EQ(IdsOf(net.loadRequests()), Ids{"A"});
+    engine::Time::SetTimeScale(0);  // the time-out runs on real time, as on a stopped results screen
+    Frames(2, 1.0f);
+    EXPECT_TRUE(cap.Contains("Failed to load AppLovinMax Interstitial Lo ad: A, Error: no answer in 30 s"));
+    EXPECT_FALSE(unit->loadInFlight());
+    engine::Time::SetTimeScale(1);
+    Frames(10, kFrame);  // the retry waits nextAdLoadDelay of game time
+    EXPECT_EQ(IdsOf(net.loadRequests()), (Ids{"A", "B"}));
+    ASSERT_TRUE(unit->AdReady());
+    EXPECT_EQ(unit->CurrAdId, "B");
+
+    net.AnswerHeld("A", {AdLoadResult::Fail, "No fill"});
+    Frames(10, kFrame);
+    EXPECT_EQ(unit->Priority, 1) << "the late failure is not a second step down the list";
+    EXPECT_TRUE(unit->AdReady());
+    EXPECT_EQ(net.loadRequests().size(), 2u);
+}
+
 // Offline at the moment a retry falls due: the unit must not stay marked as retrying, or the
 // orchestrator would never ask it to load again.
 TEST_F(MaxUnitTest, ARetryStoppedByABriefOfflineMomentLeavesTheUnitLoadable) {
@@ -242,6 +270,27 @@ TEST_F(AdMobAppOpenTest, AfterTheLastIdentifierFailsTheUnitWaitsForTheNextReques
     Frames(1, kFrame);
     EXPECT_TRUE(cap.Contains(
         "Priority 0 : Admob Splash Lo Admob App OpenLo ad failed to load an ad with error:No fill"));
+}
+
+TEST_F(AdMobAppOpenTest, AnUnansweredLoadTimesOutAndItsLateAnswerIsDropped) {
+    admob().appOpenLoads.Queue("A", AdLoadResult::Hold);
+    auto* unit = MakeUnit<AdMobAppOpenHi>({"A", "B"});
+    engine::LogCapture cap;
+    unit->LoadAd();
+    Frames(29, 1.0f);
+    EXPECT_TRUE(unit->loadInFlight());
+    Frames(2, 1.0f);
+    EXPECT_TRUE(
+        cap.Contains("Priority 0 : Admob Splash Hi ad failed to load an ad with error : no answer in 30 s"));
+    Frames(10, kFrame);
+    EXPECT_EQ(IdsOf(admob().appOpenRequests), (Ids{"A", "B"}));
+    ASSERT_TRUE(unit->AdReady());
+    std::weak_ptr<engine::AppOpenAd> loaded = unit->appOpenAd();
+
+    admob().AnswerHeldAppOpen("A", AdLoadResult::Fill);
+    Frames(2, kFrame);
+    EXPECT_EQ(unit->appOpenAd(), loaded.lock()) << "the late ad does not replace the loaded one";
+    EXPECT_EQ(admob().LiveAppOpenAds().size(), 1u) << "the late ad was destroyed";
 }
 
 TEST_F(AdMobAppOpenTest, AShownAdIsReplacedAtOnceWhenItCloses) {

@@ -265,21 +265,35 @@ TEST_F(HybridAdManagerTest, ARequestWhileTheFirstLoadsAreOutDropsTheCallback) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(HybridAdManagerTest, AReadyFlagTheNetworkNoLongerBacksKeepsTheCallbackWaiting) {
-    Boot();
-    max().rewarded.Expire("RH");
-    int calls = 0;
-    int completed = 0;
-    manager->OnRewardedVideoCompleted.Add([&] { ++completed; });
-    manager->ShowRewarded([&] { ++calls; });
-    Frames(5, kFrame);
-    EXPECT_EQ(max().rewarded.ShowCount("RL"), 0) << "the Hi try counted as shown";
-    EXPECT_TRUE(manager->hasRewardedCallback());
-    EventManager::RaiseEvent(AdEvents::RewardedVideoCompletedEvent);
-    EXPECT_EQ(completed, 1);
-    EXPECT_EQ(calls, 1);
-    EventManager::RaiseEvent(AdEvents::RewardedVideoNotCompletedEvent);
-    EXPECT_FALSE(manager->hasRewardedCallback());
+// A rewarded ad that is skipped, fails to show or was lost by the network ends its request: a later
+// completed ad must not pay the old request's callback.
+TEST_F(HybridAdManagerTest, ASkippedOrFailedRewardedAdLeavesNoCallbackForALaterAd) {
+    enum class Outcome { Skipped, DisplayFailed, Expired };
+    for (Outcome o : {Outcome::Skipped, Outcome::DisplayFailed, Outcome::Expired}) {
+        SCOPED_TRACE(static_cast<int>(o));
+        Restart();
+        ReadyAnalytics();
+        Boot();
+        ASSERT_TRUE(rewardHi->AdReady());
+        ASSERT_TRUE(rewardLo->AdReady());
+        if (o == Outcome::Skipped) max().rewarded.autoFinish = false;
+        if (o == Outcome::DisplayFailed) max().rewarded.QueueDisplayFailure("RH");
+        if (o == Outcome::Expired) max().rewarded.Expire("RH");
+        int calls = 0;
+        manager->ShowRewarded([&] { ++calls; });
+        Frames(2, kFrame);
+        if (o == Outcome::Skipped) {
+            max().rewarded.Finish("RH", false);
+            Frames(2, kFrame);
+            max().rewarded.autoFinish = true;
+        }
+        EXPECT_FALSE(manager->hasRewardedCallback());
+
+        rewardLo->ShowAd();  // a later ad, completed
+        Frames(2, kFrame);
+        EXPECT_EQ(max().rewarded.ShowCount("RL"), 1);
+        EXPECT_EQ(calls, 0);
+    }
 }
 
 TEST_F(HybridAdManagerTest, EveryReturnToTheForegroundAsksForAnAppOpenAdOnGameTime) {

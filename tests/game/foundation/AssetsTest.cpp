@@ -61,13 +61,12 @@ TEST_F(AssetsTest, ShippedTemplateSettingsLoad) {
     engine::LayerMask::SetLayerName(8, "");
 }
 
-TEST_F(AssetsTest, MissingResourceIsRetriedOnTheNextAccess) {
+TEST_F(AssetsTest, AMissingCarListIsRetriedOnTheNextAccess) {
     foundation_test::TempAssets assets;
     {
         LogCapture cap;
         EXPECT_FALSE(KX_PlayerCars::Instance());
-        EXPECT_FALSE(KX_MolvaneProperties::Instance());
-        EXPECT_GE(cap.Count(LogLevel::Error), 2);
+        EXPECT_GE(cap.Count(LogLevel::Error), 1);
     }
     assets.Write("KX_PlayerCars", nlohmann::json{{"cars", nlohmann::json::array({Car("A")})}});
     EXPECT_FALSE(KX_PlayerCars::Cached()) << "reading the cache does not load";
@@ -76,6 +75,27 @@ TEST_F(AssetsTest, MissingResourceIsRetriedOnTheNextAccess) {
     EXPECT_EQ(KX_PlayerCars::Cached(), list);
     assets.Write("KX_PlayerCars", nlohmann::json{{"cars", nlohmann::json::array({Car("A"), Car("B")})}});
     EXPECT_EQ(KX_PlayerCars::Instance()->count(), 1) << "loaded once, then cached";
+}
+
+// The settings are asked for every frame: a missing or broken file is read and reported once per
+// engine, not on every use.
+TEST_F(AssetsTest, MissingOrBrokenTemplateSettingsAreReportedOnce) {
+    for (const char* text : {static_cast<const char*>(nullptr), "{ not json", "[1, 2, 3]"}) {
+        SCOPED_TRACE(text ? text : "missing");
+        Restart();
+        foundation_test::TempAssets assets;
+        if (text) assets.WriteText(KX_MolvaneProperties::kResourceName, text);
+        LogCapture cap;
+        for (int i = 0; i < 100; ++i)
+            EXPECT_FALSE(KX_MolvaneProperties::Instance());
+        EXPECT_LE(cap.Count(LogLevel::Error), 2) << "reported once";
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "Template settings could not be loaded"));
+        auto shipped = foundation_test::TempAssets::Shipped(KX_MolvaneProperties::kResourceName);
+        assets.WriteText(KX_MolvaneProperties::kResourceName, shipped);
+        EXPECT_FALSE(KX_MolvaneProperties::Instance()) << "not read again in this engine";
+        Restart();
+        EXPECT_TRUE(KX_MolvaneProperties::Instance()) << "a new engine reads it again";
+    }
 }
 
 TEST_F(AssetsTest, CarListShapeErrorsFailTheWholeList) {
@@ -93,29 +113,87 @@ TEST_F(AssetsTest, BadCarEntriesKeepTheirPlaceWithoutACar) {
     foundation_test::TempAssets assets;
     nlohmann::json cars = {
         Car("Good1"),
-        {{"playerCar", 7}},                              // not a name
-        "just text",                                     // not an entry
-        {{"playerCar", "Pricey"}, {"price", -100}},      // negative price
-        {{"playerCar", "Good2"}, {"maxSpeed", "fast"}},  // mistyped stat
-        {{"playerCar", "Defaults"}},                     // everything else from a new entry
+        {{"playerCar", "Reverse"}, {"maxSpeed", -1e9}},  // stats no car can drive with
+        {{"playerCar", "Glue"}, {"maxHandling", 1e9}},
+        {{"playerCar", "Anchor"}, {"maxBraking", -1}},
+        {{"playerCar", "Null"}, {"vehicleName", nullptr}},  // a name that is none
+        {{"playerCar", 7}},                                 // not a name
+        "just text",                                        // not an entry
+        {{"playerCar", "Pricey"}, {"price", -100}},         // negative price
+        {{"playerCar", "Good2"}, {"maxSpeed", "fast"}},     // mistyped stat
+        {{"playerCar", "Defaults"}},                        // everything else from a new entry
     };
     assets.Write("KX_PlayerCars", nlohmann::json{{"cars", cars}});
     LogCapture cap;
     auto list = KX_PlayerCars::Instance();
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->count(), 6) << "indices of the good entries stay";
+    ASSERT_EQ(list->count(), 10) << "indices of the good entries stay";
     EXPECT_EQ(list->cars[0].playerCar.name, "Good1");
-    for (int i : {1, 2, 3, 4})
+    for (int i = 1; i <= 8; ++i)
         EXPECT_TRUE(list->cars[i].playerCar.empty()) << i;
-    EXPECT_EQ(cap.Count("is malformed"), 4);
-    const auto& d = list->cars[5];
+    EXPECT_EQ(cap.Count("is malformed"), 5) << "five lines, then the rest summed up";
+    for (const char* stat : {"\"maxSpeed\" -1e+09 is outside", "\"maxHandling\" 1e+09 is outside",
+                             "\"maxBraking\" -1 is outside"})
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, stat)) << stat;
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Car list: 3 more entries are malformed"));
+    const auto& d = list->cars[9];
     EXPECT_EQ(d.vehicleName, "");
     EXPECT_FLOAT_EQ(d.maxSpeed, 200);
     EXPECT_FLOAT_EQ(d.maxHandling, 4);
     EXPECT_FLOAT_EQ(d.maxBraking, 4);
     EXPECT_FALSE(d.unlocked);
     EXPECT_EQ(d.price, 25000);
-    EXPECT_TRUE(cap.Contains(LogLevel::Error, "tutorial needs car index 8"));
+}
+
+// A list of many broken entries writes a few lines and one count, not a line per entry.
+TEST_F(AssetsTest, AHugeBrokenCarListSumsUpItsWarnings) {
+    foundation_test::TempAssets assets;
+    nlohmann::json cars = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i)
+        cars.push_back(i % 2 ? nlohmann::json{{"playerCar", 7}} : Car("Unregistered" + std::to_string(i)));
+    assets.Write("KX_PlayerCars", nlohmann::json{{"cars", cars}});
+    LogCapture cap;
+    auto list = KX_PlayerCars::Instance();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 2000);
+    EXPECT_LE(cap.entries().size(), 20u);
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Car list: 995 more entries are malformed"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning,
+                             "Car list: 995 more entries name a car that is not a registered prefab"));
+}
+
+// The race drives the wanted car when it can, else the first entry that has a car; the app asks
+// whether there is any before it starts a race.
+TEST_F(AssetsTest, TheFirstUsableCarStandsInForOneThatCannotBeSpawned) {
+    engine::Prefabs::Register({"UsableA", [](engine::GameObject&) {}});
+    engine::Prefabs::Register({"UsableB", [](engine::GameObject&) {}});
+    struct Case {
+        const char* what;
+        nlohmann::json cars;
+        int wanted, raced;
+    };
+    const nlohmann::json broken = {{"playerCar", "UsableA"}, {"price", -1}};
+    const Case cases[] = {
+        {"the wanted car", {Car("UsableA"), Car("UsableB")}, 1, 1},
+        {"car 0 broken", {broken, Car("UsableB")}, 0, 1},
+        {"an index past the end", {Car("UsableA"), Car("UsableB")}, 7, 0},
+        {"an unregistered car", {Car("Nowhere"), Car("UsableB")}, 0, 1},
+        {"no usable car", {broken, Car("Nowhere")}, 0, -1},
+        {"an empty list", nlohmann::json::array(), 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        foundation_test::TempAssets assets;
+        assets.Write("KX_PlayerCars", nlohmann::json{{"cars", c.cars}});
+        auto list = KX_PlayerCars::Instance();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->UsableIndex(c.wanted), c.raced);
+        EXPECT_EQ(KX_PlayerCars::HasUsableCar(), c.raced >= 0);
+    }
+    Restart();
+    foundation_test::TempAssets none;
+    EXPECT_FALSE(KX_PlayerCars::HasUsableCar()) << "no car list at all";
 }
 
 TEST_F(AssetsTest, UnregisteredTemplatesAreLoggedAndResolveOnceRegistered) {

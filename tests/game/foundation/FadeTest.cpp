@@ -166,6 +166,22 @@ TEST_F(FadeTest, FadeEndsWithItsScene) {
     EXPECT_EQ(FadeUI::Instance(), nullptr);
 }
 
+// The fader's object destroyed while a clear or a cover-then-clear runs: each task ends without
+// touching the destroyed fader again (the sanitizer build catches a read of it).
+TEST_F(FadeTest, AFadeWhoseObjectIsDestroyedMidwayEndsWithoutTouchingIt) {
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        SetUp();  // a new engine and fader
+        fade->FadeInInstant();
+        engine::Task<> task = which == 0 ? fade->FadeOut() : which == 1 ? fade->FadeInOut() : fade->FadeIn();
+        Seconds(0.2f, kDt);
+        engine::Destroy(fade->gameObject());
+        Frames(3, kDt);
+        EXPECT_TRUE(task.IsCompleted());
+        Seconds(2, kDt);
+    }
+}
+
 // ---- canvas group fader and show/hide ---------------------------------------------------------
 
 class FaderTest : public testsupport::EngineTest {

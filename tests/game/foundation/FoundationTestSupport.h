@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -19,6 +20,11 @@ public:
         std::ofstream(dir_.file(name + ".json")) << text;
     }
     void Write(const std::string& name, const nlohmann::json& j) const { WriteText(name, j.dump()); }
+    // The text of a shipped asset (read from the folder the loader used before this one).
+    static std::string Shipped(const std::string& name) {
+        std::ifstream in(std::string(LANEWEAVER_ASSETS_DIR) + "/" + name + ".json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
 private:
     testsupport::TempDir dir_;

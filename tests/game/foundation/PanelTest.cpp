@@ -314,6 +314,21 @@ TEST_F(PopupTest, UnsetContentEntriesAreSkippedWithOneWarning) {
     check(std::type_identity<AnimationWithFade>{}, "fading popup");
 }
 
+// A flash whose image left the list before the flash ended restores nothing and reads nothing
+// outside the list.
+TEST_F(PopupTest, AFlashWhoseImageLeftTheListEndsQuietly) {
+    auto p = Make(3, 1);
+    p.popup->Open();
+    Seconds(1, kDt);
+    p.popup->FlashImage(2);
+    std::vector<engine::Ref<engine::Image>>().swap(p.popup->imageArray);  // emptied and freed
+    Seconds(0.5f, kDt);
+    p.popup->imageArray = {p.images[0]};
+    p.popup->FlashImage(0);
+    Seconds(0.5f, kDt);
+    EXPECT_EQ(p.images[0]->sprite, "own0") << "a flash that stays in the list still restores its sprite";
+}
+
 TEST_F(PopupTest, OpenedBeforeItsFirstRunStaysOpen) {
     auto p = MakePopup<AnimationBase>(canvas->transform(), 2, 1);
     p.popup->Open();

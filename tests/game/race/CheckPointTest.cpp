@@ -6,6 +6,7 @@
 #include "game/race/CheckPoint.h"
 #include "game/race/FinishLine.h"
 #include "game/race/GameSceneFacade.h"
+#include "game/race/Tunnel.h"
 #include "scenes/race/CheckPointCourse.h"
 #include "tests/game/race/TrafficTestRig.h"
 
@@ -105,28 +106,21 @@ INSTANTIATE_TEST_SUITE_P(ByVisitor, CheckPointPassTest,
                                            PassCase{"Untagged", false, {}, 0, 0, false, false},
                                            PassCase{"Untagged", true, {}, 0, 0, false, false}));
 
-// The tunnel hook decides what a tunnel is; a checkpoint it enters drops to the tunnel floor and the
-// entry counts as no pass. Without the hook nothing is a tunnel.
+// A checkpoint a tunnel's collider enters drops to the tunnel floor, and the entry counts as no
+// pass; any other collider leaves it where it is.
 TEST_F(CheckPointTest, ACheckpointATunnelEntersDropsToTheTunnelFloor) {
     Race();
     Collider& tunnel = Visitor("Untagged");
+    tunnel.gameObject()->AddComponent<Tunnel>();
     Collider& other = Visitor("Untagged");
-    struct Reset {
-        ~Reset() { CheckPoint::isTunnel = nullptr; }
-    } reset;
-    for (bool hooked : {false, true}) {
-        SCOPED_TRACE(hooked ? "hooked" : "no hook");
-        CheckPoint::isTunnel = nullptr;
-        if (hooked) CheckPoint::isTunnel = [&](Collider& c) { return &c == &tunnel; };
-        CheckPoint* cp = Place(scenes::kCheckPointPrefab, 100);
-        const float y = cp->transform()->localPosition().y;
-        cp->OnTriggerEnter(other);
-        EXPECT_EQ(cp->transform()->localPosition().y, y);
-        cp->OnTriggerEnter(tunnel);
-        EXPECT_EQ(cp->transform()->localPosition().y, hooked ? -2.0f : y);
-        EXPECT_EQ(cp->transform()->localPosition().z, 100);
-        EXPECT_EQ(passes, 0);
-    }
+    CheckPoint* cp = Place(scenes::kCheckPointPrefab, 100);
+    const float y = cp->transform()->localPosition().y;
+    cp->OnTriggerEnter(other);
+    EXPECT_EQ(cp->transform()->localPosition().y, y);
+    cp->OnTriggerEnter(tunnel);
+    EXPECT_EQ(cp->transform()->localPosition().y, -2.0f);
+    EXPECT_EQ(cp->transform()->localPosition().z, 100);
+    EXPECT_EQ(passes, 0);
 }
 
 TEST_F(CheckPointTest, TheTimeRequestComesBeforeThePass) {

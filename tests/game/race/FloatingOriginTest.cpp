@@ -6,6 +6,7 @@
 #include "engine/vehicle/VehicleSpawner.h"
 #include "game/race/CheckPoint.h"
 #include "game/race/FinishLine.h"
+#include "game/race/KX_CarCamera.h"
 #include "game/race/KX_FixFloatingOrigin.h"
 #include "tests/game/race/TrafficTestRig.h"
 
@@ -144,20 +145,22 @@ TEST_F(FloatingOriginTest, CarTrafficRoadAndCameraKeepTheirPlacesThroughAShift) 
     EXPECT_EQ(camera->transform()->parent(), nullptr);
 }
 
-// The chase camera hook names one more object that rides along with the car.
-TEST_F(FloatingOriginTest, TheObjectTheChaseCameraHookNamesShiftsToo) {
+// The chase camera's object rides along with the car, also once it has switched itself off.
+TEST_F(FloatingOriginTest, TheChaseCamerasObjectShiftsToo) {
     Stage(false);
     Ref<GameObject> chase = GameObject::Create("Chase Camera");
     chase->transform()->SetPosition({0, 4, 990});
-    struct Reset {
-        ~Reset() { KX_FixFloatingOrigin::findCarCamera = nullptr; }
-    } reset;
-    KX_FixFloatingOrigin::findCarCamera = [&] { return chase.get(); };
+    Ref<KX_CarCamera> camera(chase->AddComponent<KX_CarCamera>());
     car->transform()->SetPosition({1.75f, 1, 1000});
     origin->ResetBack();
     EXPECT_NEAR(chase->transform()->position().z, -10, 1e-3);
-    KX_FixFloatingOrigin::findCarCamera = [] { return static_cast<GameObject*>(nullptr); };
-    origin->ResetBack();  // a hook that finds no camera moves the rest all the same
+    camera->SetEnabled(false);
+    car->transform()->SetPosition({1.75f, 1, 1000});
+    origin->ResetBack();
+    EXPECT_NEAR(chase->transform()->position().z, -1010, 1e-3);
+    Destroy(chase.get());
+    Frames(1);
+    origin->ResetBack();  // without a chase camera the rest moves all the same
     EXPECT_NEAR(car->transform()->position().z, -1000, 1e-3);
 }
 

@@ -212,6 +212,30 @@ TEST_F(FlowPhotoCaptureTest, BothCapturesGiveASpriteOrLogTheirFailure) {
     }
 }
 
+// Switched off while its capture routine waits for the end of the frame: the routine stops with
+// the object, and the photo's waiter must still go on (the race end waits for it).
+struct SwitchOffWhileCapturing : engine::Behaviour {
+    engine::Ref<ScreenshotToSprite> photographer;
+    void LateUpdate() override {
+        if (photographer && photographer->runningRoutineCount() > 0)
+            photographer->gameObject()->SetActive(false);
+    }
+};
+
+TEST_F(FlowPhotoCaptureTest, ACaptureWhoseObjectIsSwitchedOffEndsWithNoPicture) {
+    auto* photographer = engine::GameObject::Create("Photo")->AddComponent<ScreenshotToSprite>();
+    engine::GameObject::Create("Switch")->AddComponent<SwitchOffWhileCapturing>()->photographer =
+        photographer;
+    engine::ScreenCapture::SetReader([] { return std::make_shared<engine::Texture2D>(1920, 1080); });
+    engine::LogCapture cap;
+    auto whole = photographer->CaptureScreenshotAsync();
+    Frames(5);
+    ASSERT_FALSE(photographer->gameObject()->activeSelf()) << "switched off mid-capture";
+    ASSERT_TRUE(whole.IsCompleted());
+    EXPECT_EQ(*whole.Result(), nullptr);
+    EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "Screenshot capture failed!"));
+}
+
 TEST_F(FlowScreensTest, TheReviveCountdownCountsTenSecondsOfRealTimeThenOpensTheLevelMap) {
     engine::GameObject* go = engine::RectTransform::Create("Revive")->gameObject();
     go->SetActive(false);

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/physics/Physics.h"
 #include "engine/sdk/MediationSdk.h"
 #include "engine/sdk/SdkMode.h"
@@ -15,6 +16,7 @@
 #include "game/ads/HybridAdManager.h"
 #include "game/foundation/KX_API.h"
 #include "game/foundation/ScoreCounter.h"
+#include "game/race/CountDownUI.h"
 #include "game/race/FinalResultsUI.h"
 #include "game/race/KX_UIGameOverPanel.h"
 #include "game/race/LevelFailedUI.h"
@@ -121,6 +123,42 @@ TEST_F(FlowRaceTest, CareerLevelWonByItsObjectiveShowsTheCountedSumsPaysOnceAndN
     EXPECT_EQ(KX_API::GetCurrency(), cashBefore + total);
 }
 
+// The start cut scene drives the car up the road before distance starts counting: the course's
+// gates start where the counting does, so a "cover 1 km" level ends after a driven kilometre.
+TEST_F(FlowRaceTest, ADistanceLevelEndsAtItsGateOnceItsDistanceIsCovered) {
+    constexpr int kDistanceLevel = 0;  // cover 1.0 km, one way: a final checkpoint at the end
+    RaceEvents events;
+    LoadCareerRace(kDistanceLevel);
+    WaitForStart();
+    ASSERT_TRUE(Race()->theLevel && Race()->theLevel->countDistance);
+    const float target = Race()->theLevel->distanceToCover;
+    ASSERT_FALSE(Race()->theLevel->CheckPoints.empty());
+    engine::Ref<engine::GameObject> endGate = Race()->theLevel->CheckPoints.back();
+    engine::Ref<KX_PlayerHandler> car = Race()->playerCar;
+    const float startZ = car->transform()->position().z;
+    EXPECT_GT(startZ, 50) << "the cut scene drove the car past the start line";
+    EXPECT_NEAR(endGate->transform()->position().z - startZ, target * 1000, 1);
+
+    WaitForEnd(events, 120);
+    ASSERT_EQ(events.deaths.size(), 1u);
+    EXPECT_FALSE(events.deaths[0].failed);
+    EXPECT_GE(car->distance, target - 0.03f) << "ended before the distance was covered";
+}
+
+// Every sound a whole race asks for (the countdown, the checkpoints, the shutter, the results) has
+// its clip: a request without one plays nothing.
+TEST_F(FlowRaceTest, EverySoundARaceRequestsHasItsClip) {
+    engine::AudioManager::ClearRequests();
+    RaceEvents events;
+    LoadCareerRace(0);
+    WaitForStart();
+    WaitForEnd(events, 120);
+    RunUntil([] { return false; }, 7);
+    EXPECT_GT(engine::AudioManager::RequestCount(CountDownUI::kSound), 0);
+    for (const engine::SoundRequest& r : engine::AudioManager::requests())
+        EXPECT_TRUE(r.played) << r.request;
+}
+
 TEST_F(FlowRaceTest, ACrashShowsTheFailureScreenAndPlayAgainReloadsTheRace) {
     engine::Physics::IgnoreLayerCollision(0, race_test::kTrafficLayer, false);  // this race hits traffic
     RaceEvents events;
@@ -150,6 +188,27 @@ TEST_F(FlowRaceTest, ACrashShowsTheFailureScreenAndPlayAgainReloadsTheRace) {
         << "the race scene was not reloaded";
     EXPECT_EQ(ActiveScene(), kRaceSceneIndex);
     EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+// Once the race has ended the pause button is gone (its resume would run the stopped results
+// screen again), and a trial drive's timer no longer runs out into the menu over the results.
+TEST_F(FlowRaceTest, AnEndedRaceCanNeitherBePausedNorLeftByItsTimer) {
+    RaceEvents events;
+    double endAt = 0;
+    WinNearMissLevel(events, endAt);
+    EXPECT_FALSE(Shown(Named("RaceCanvas/GameplayUI/Pause"))) << "after an objective ending";
+
+    FreshEngine();
+    UserData::SetTryNow(true);
+    RaceEvents trialEvents;
+    LoadCareerRace(kNearMissLevel);
+    WaitForStart();
+    Root()->timeLeftUI->timeLeft = 1;
+    Race()->playerCar->GameFailed(KX_PlayerHandler::LevelFailedReason::CRASHED);
+    RunUntil([] { return false; }, 3);
+    EXPECT_EQ(ActiveScene(), kRaceSceneIndex) << "the timer ran out into the menu";
+    EXPECT_GT(Root()->timeLeftUI->timeLeft, 0);
+    UserData::SetTryNow(false);
 }
 
 TEST_F(FlowRaceTest, TheTimerRunningOutFailsTheRaceAndHomeGoesToTheMenu) {
@@ -216,15 +275,18 @@ TEST_F(FlowRaceTest, PauseStopsTimeUntilResumedAndItsRestartAndHomeLeaveAtOnce) 
     EXPECT_EQ(ActiveScene(), kMenuScene);
 }
 
-// The doubled cash is shown and paid only for a rewarded ad that completed; it is paid when the
-// next scene runs time again (the results screen stands still).
+// The doubled cash is shown and paid only for a rewarded ad that completed; it is paid on the
+// standing results screen and saved there, so quitting from it keeps it.
 TEST_F(FlowRaceTest, TheDoubledCashIsPaidOnlyWhenTheRewardedAdCompleted) {
-    for (bool adReady : {false, true}) {
-        SCOPED_TRACE(adReady ? "a rewarded ad is ready" : "no rewarded ad is ready");
+    enum class Ad { NoneReady, Skipped, Completed };
+    for (Ad ad : {Ad::NoneReady, Ad::Skipped, Ad::Completed}) {
+        SCOPED_TRACE(static_cast<int>(ad));
         FreshEngine();
         engine::SdkMode::ForceLocal(false);
         VelquinPlugin::EventManager::Clear();
-        if (!adReady) engine::MediationSdk::Get().rewarded.loads.SetDefault(engine::AdLoadResult::Hold);
+        auto& rewarded = engine::MediationSdk::Get().rewarded;
+        if (ad == Ad::NoneReady) rewarded.loads.SetDefault(engine::AdLoadResult::Hold);
+        if (ad == Ad::Skipped) rewarded.autoFinish = false;
         scenes::RegisterBootScene();
         engine::SceneManager::LoadSceneNow(scenes::kBootSceneName);
         ASSERT_TRUE(RunUntil([] { return ActiveScene() == kMenuScene; }, 10))
@@ -244,15 +306,24 @@ TEST_F(FlowRaceTest, TheDoubledCashIsPaidOnlyWhenTheRewardedAdCompleted) {
         EXPECT_EQ(panel->totalMoney->text, std::to_string(total));
 
         Click(doubleButton);
-        Frames(30);
-        EXPECT_EQ(panel->doubled(), adReady);
-        EXPECT_EQ(panel->totalMoney->text, std::to_string(adReady ? 2 * total : total));
-        EXPECT_EQ(KX_API::GetCurrency(), cashBefore + total) << "nothing more while time stands";
+        if (ad == Ad::Skipped) {
+            Frames(5);
+            for (auto& r : rewarded.loadRequests())
+                if (rewarded.IsShowing(r.id)) rewarded.Finish(r.id, false);
+            Frames(5);
+            rewarded.autoFinish = true;
+        }
+        Frames(60);
+        const bool paid = ad == Ad::Completed;
+        EXPECT_EQ(panel->doubled(), paid);
+        EXPECT_EQ(panel->totalMoney->text, std::to_string(paid ? 2 * total : total));
+        EXPECT_EQ(KX_API::GetCurrency(), cashBefore + (paid ? 2 * total : total)) << "paid while time stands";
+        EXPECT_EQ(engine::Time::timeScale(), 0);
 
         Click(ResultsButton("Next"));
         ASSERT_TRUE(RunUntil([] { return ActiveScene() == kMenuScene; }, 3));
         Frames(60);
-        EXPECT_EQ(KX_API::GetCurrency(), cashBefore + (adReady ? 2 * total : total));
+        EXPECT_EQ(KX_API::GetCurrency(), cashBefore + (paid ? 2 * total : total)) << "and only once";
         engine::SdkMode::ForceLocal(std::nullopt);
         VelquinPlugin::EventManager::Clear();
     }

@@ -18,6 +18,8 @@
 #include "game/race/GameplayUI.h"
 #include "game/race/KX_TrafficPooling.h"
 #include "game/race/KX_UIGameOverPanel.h"
+#include "game/race/ShutterUI.h"
+#include "game/race/StartBoostUI.h"
 #include "game/race/TimeLeftUI.h"
 #include "tests/game/race/FlowTestSupport.h"
 
@@ -111,8 +113,14 @@ TEST_F(FlowRootTest, TheFinalCheckpointPlaysTheFinishThenThePhotoThenEndsTheRace
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FreshEngine();
-        if (c.photoFails)
-            engine::ScreenCapture::SetReader([] { return std::shared_ptr<engine::Texture2D>(); });
+        // The photo shows the finish, not the white of the shutter flash.
+        bool flashInPhoto = false;
+        engine::ScreenCapture::SetReader([&] {
+            ShutterUI* shutter = engine::FindObjectOfType<ShutterUI>();
+            engine::Transform* flash = shutter ? shutter->transform()->Find("Flash") : nullptr;
+            flashInPhoto = flashInPhoto || (flash && flash->gameObject()->activeInHierarchy());
+            return c.photoFails ? nullptr : std::make_shared<engine::Texture2D>(16, 9);
+        });
         StartRace();
         RaceEvents events;
         engine::LogCapture cap;
@@ -129,6 +137,7 @@ TEST_F(FlowRootTest, TheFinalCheckpointPlaysTheFinishThenThePhotoThenEndsTheRace
         ASSERT_EQ(events.deaths.size(), 1u);
         EXPECT_FALSE(events.deaths[0].failed) << "the finish was reached";
         EXPECT_EQ(engine::AudioManager::RequestCount(GameSceneFacade::kShutterSound), shutters + 1);
+        EXPECT_FALSE(flashInPhoto) << "the picture is taken before the flash shows";
         const std::string& photo = Root()->gameOverPanel->caputureImage->sprite;
         if (c.photoFails) {
             EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "Failed to capture the screenshot."));
@@ -152,7 +161,8 @@ TEST_F(FlowRootTest, NoFinishCutSceneForARaceThatAlreadyEnded) {
     EXPECT_FALSE(Root()->finishStarted());
     Frames(240);
     EXPECT_EQ(events.deaths.size(), 1u);
-    EXPECT_TRUE(Named("RaceCanvas/GameplayUI/Pause")->activeSelf());
+    EXPECT_TRUE(Root()->gameplayUI->leftButton->interactable) << "no finish locked the controls";
+    EXPECT_FALSE(Named("RaceCanvas/GameplayUI/Pause")->activeSelf()) << "the ended race cannot be paused";
 }
 
 TEST_F(FlowRootTest, AFirstClearWithTheBonusTimeLeftPaysTheLevelsBonusGoldOnce) {
@@ -214,7 +224,7 @@ TEST_F(FlowRootTest, NextGoesOnToTheNextTutorialRaceOrToTheMenuOnceTheScreenIsCo
     }
 }
 
-TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveOfTheSpawn) {
+TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveAndThenForTheStartPedal) {
     GameData::SetSelectedGameMode(GameData::GameMode::PVP);
     const int countDowns = CountDowns();
     LoadCareerRace(kNearMissLevel);
@@ -223,8 +233,15 @@ TEST_F(FlowRootTest, ADuelCountdownWaitsForTheIntroDriveOfTheSpawn) {
     RunUntil([&] { return false; }, 6);
     EXPECT_EQ(CountDowns(), countDowns) << "the car is still hidden behind the intro drive";
     EXPECT_FALSE(car->gameObject()->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return CountDowns() > countDowns; }, 4));
+    // After the intro drive the start pedal is offered; its first click starts the countdown.
+    ASSERT_TRUE(RunUntil([&] { return Root()->startBoostUI->gameObject()->activeInHierarchy(); }, 4));
     EXPECT_TRUE(car->gameObject()->activeSelf());
+    Frames(30);
+    EXPECT_EQ(CountDowns(), countDowns);
+    Click(Root()->startBoostUI->raceButton->gameObject());
+    EXPECT_EQ(CountDowns(), countDowns + 1);
+    Click(Root()->startBoostUI->raceButton->gameObject());
+    EXPECT_EQ(CountDowns(), countDowns + 1) << "only the first click starts it";
     ASSERT_TRUE(RunUntil([&] { return Started(); }, 4));
     EXPECT_TRUE(car->carController->canControl);
     EXPECT_EQ(ControlsAlpha(), 0) << "a duel shows the controls three seconds after the start";

@@ -2,12 +2,17 @@
 // score record after the race end, spawning, the duel intro and its robustness against bad data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleAI.h"
 #include "engine/vehicle/VehicleSpawner.h"
 #include "game/foundation/KX_API.h"
+#include "game/foundation/KX_PlayerCars.h"
 #include "game/race/KX_UIGameplayPanel.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "tests/game/race/RaceTestRig.h"
@@ -211,6 +216,17 @@ TEST_F(GamePlayHandlerTest, TimeStopsFiveRealSecondsAfterTheEndAndTheScoreIsReco
     EXPECT_EQ(engine::Prefs::GetInt("bestScoreTwoWay", -1), 10);
 }
 
+TEST_F(GamePlayHandlerTest, AScoreBeyondTheIntegerRangeIsRecordedAsTheLargestOne) {
+    engine::Prefs::SetInt("gametype", 1);
+    engine::Prefs::SetInt("SelectedModeIndex", 1);
+    MakeController();
+    MakeCar();
+    car->score = 1e12f;
+    car->GameOver().Forget();
+    Seconds(5.1f, 0.1f);
+    EXPECT_EQ(engine::Prefs::GetInt("bestScoreTwoWay", -1), INT32_MAX);
+}
+
 TEST_F(GamePlayHandlerTest, ModeOutsideTheFourSavesNoScoreButStillFreezes) {
     engine::Prefs::SetInt("gametype", 1);
     MakeController();
@@ -409,6 +425,65 @@ TEST_F(SpawnTest, CarIndexOutsideTheListFallsBackToTheFirstCar) {
     ASSERT_TRUE(gph->playerCar);
     EXPECT_EQ(gph->playerCar->gameObject()->name(), "PlayerCar_01(Clone)");
     EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+}
+
+// The shipped assets with the car list changed, while it lives.
+class EditedCarList {
+public:
+    explicit EditedCarList(const std::function<void(nlohmann::json& cars)>& edit)
+        : previous_(engine::Resources::root()) {
+        std::filesystem::copy(previous_, dir_.path(), std::filesystem::copy_options::recursive);
+        auto list = engine::Resources::LoadJson("KX_PlayerCars");
+        edit((*list)["cars"]);
+        std::ofstream(dir_.file("KX_PlayerCars.json")) << list->dump();
+        engine::Resources::SetRoot(dir_.path().string());
+    }
+    ~EditedCarList() { engine::Resources::SetRoot(previous_); }
+
+private:
+    testsupport::TempDir dir_;
+    std::string previous_;
+};
+
+TEST_F(SpawnTest, ACarThatCannotBeSpawnedIsReplacedByTheFirstUsableOne) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;
+        const char* raced;  // none: no car at all
+    };
+    const Case cases[] = {
+        {"a bad name in car 0", [](nlohmann::json& c) { c[0]["vehicleName"] = nullptr; },
+         "PlayerCar_02(Clone)"},
+        {"a negative price in car 0", [](nlohmann::json& c) { c[0]["price"] = -1; }, "PlayerCar_02(Clone)"},
+        {"a reversed top speed in car 0", [](nlohmann::json& c) { c[0]["maxSpeed"] = -1e9; },
+         "PlayerCar_02(Clone)"},
+        {"no cars", [](nlohmann::json& c) { c = nlohmann::json::array(); }, nullptr},
+        {"no car can be spawned",
+         [](nlohmann::json& c) {
+             for (auto& car : c)
+                 car["price"] = -1;
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshEngine();
+        RegisterPlayerCarPrefabs();
+        EditedCarList edited(c.edit);
+        GameData::SetSelectedPlayerCarIndex(0);
+        engine::LogCapture log;
+        MakeStage();
+        gph->SpawnCar().Forget();
+        EXPECT_EQ(KX_PlayerCars::HasUsableCar(), c.raced != nullptr);
+        if (!c.raced) {
+            EXPECT_FALSE(gph->playerCar);
+            EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+            continue;
+        }
+        ASSERT_TRUE(gph->playerCar);
+        EXPECT_EQ(gph->playerCar->gameObject()->name(), c.raced);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "car 1 is raced instead"));
+    }
 }
 
 TEST_F(SpawnTest, TrialDriveUsesTheGarageCar) {

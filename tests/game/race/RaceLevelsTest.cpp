@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "game/race/TheLevel.h"
+#include "scenes/race/CheckPointCourse.h"
 #include "scenes/race/RaceLevels.h"
 #include "tests/support/EngineTest.h"
 
@@ -110,6 +112,40 @@ TEST_F(RaceLevelsTest, BadFilesFailAndBadEntriesKeepTheirPlace) {
     EXPECT_EQ(set->levels[1].name, "CareerLevel_02") << "a repeated name would share a bonus record";
     EXPECT_EQ(set->trialDrive.name, "TryNowLevel");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is taken"));
+}
+
+// Values far beyond any level are held to the largest allowed, with an error line each, so that a
+// broken file cannot ask for a million kilometres of checkpoints.
+TEST_F(RaceLevelsTest, HugeLevelValuesAreHeldToTheLargestAllowed) {
+    const nlohmann::json entry = {{"name", "Huge"},
+                                  {"levelTime", 1e12},
+                                  {"distanceToCover", 999999},
+                                  {"neededCombo", 5000000},
+                                  {"bonusGold", 2000000000},
+                                  {"bonusTime", 99999999},
+                                  {"levelCheckpoints", 123456789}};
+    std::string error;
+    engine::LogCapture log;
+    auto set = LevelSet::FromJson({{"levels", {entry}}}, error);
+    ASSERT_TRUE(set);
+    const LevelRecord& r = set->levels[0];
+    EXPECT_FLOAT_EQ(r.levelTime, LevelRecord::kMaxLevelTime);
+    ASSERT_TRUE(r.distanceToCover);
+    EXPECT_FLOAT_EQ(*r.distanceToCover, LevelRecord::kMaxDistance);
+    ASSERT_TRUE(r.neededCombo);
+    EXPECT_EQ(*r.neededCombo, LevelRecord::kMaxCount);
+    EXPECT_EQ(r.bonusGold, LevelRecord::kMaxCount);
+    EXPECT_EQ(r.bonusTime, static_cast<int>(LevelRecord::kMaxLevelTime));
+    EXPECT_EQ(r.levelCheckpoints, LevelRecord::kMaxCount);
+    EXPECT_EQ(log.Count("is above the largest allowed"), 6);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "\"distanceToCover\" 999999 is above the largest allowed"));
+
+    // The course of the longest level stays a few hundred gates.
+    engine::GameObject* go = engine::GameObject::Create("Level");
+    TheLevel* level = go->AddComponent<TheLevel>();
+    ApplyLevelRecord(r, *level);
+    EXPECT_LE(scenes::PlanCourse(*level).checkpoints.size(), 200u);
 }
 
 }  // namespace

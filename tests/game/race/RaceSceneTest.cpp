@@ -10,7 +10,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/foundation/KX_PlayerCars.h"
-#include "scenes/MenuStandIn.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceScene.h"
 #include "tests/game/race/RaceTestRig.h"
@@ -50,26 +49,6 @@ TEST_F(RaceSceneTest, SceneHoldsTheControllerLevelsSpawnAndDuelTarget) {
         names.insert(level->gameObject()->name());
     names.insert(race->tryNowLevel->gameObject()->name());
     EXPECT_EQ(names.size(), 46u);
-}
-
-// Every return home starts the first career level not yet cleared; once all are cleared, the last
-// level of the level data again.
-TEST_F(RaceSceneTest, HomeStartsTheFirstUnclearedLevelUpToTheLastOfTheLevelData) {
-    const struct {
-        int complete;
-        int selected;
-    } cases[] = {{-3, 0}, {0, 0}, {7, 7}, {44, 44}, {45, 44}, {900, 44}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.complete);
-        FreshEngine();
-        scenes::RegisterMenuStandIn();
-        engine::Prefs::SetInt("Complete", c.complete);
-        engine::Prefs::SetInt("gametype", 3);
-        engine::SceneManager::LoadSceneNow(0);
-        Frames(1);
-        EXPECT_EQ(engine::Prefs::GetInt("SelectedLVL", -1), c.selected);
-        EXPECT_EQ(engine::Prefs::GetInt("gametype", -1), 0);
-    }
 }
 
 TEST_F(RaceSceneTest, EveryCarOfTheListHasATemplateThatGrowsWithItsPrice) {

@@ -27,6 +27,9 @@ inline constexpr const char* kTotalDrive = "totaldrive";    // seconds driven ov
 inline constexpr const char* kBonus = "bonus";              // count of races with a bonus reward
 inline constexpr const char* kCurrentCash = "currentcash";  // cash of the last race (doubled by an ad)
 inline constexpr const char* kTutorialComplete = "TUTORIAL_COMPLETE_INDEX";
+inline constexpr const char* kPlayerName = "player_name";     // the name on the player profile
+inline constexpr const char* kRank = "rank";                  // ranks gained from full experience bars
+inline constexpr const char* kUnlockedCars = "unlockedcars";  // count of cars bought
 inline constexpr const char* kWinCount = "WIN_COUNT";
 inline constexpr const char* kLoseCount = "LOSE_COUNT";
 // A career level's bonus gold is paid once: the level's name is the key (1 once it is paid).

@@ -38,9 +38,10 @@
 #include "game/race/StartBoostUI.h"
 #include "game/race/TheLevel.h"
 #include "game/race/TimeLeftUI.h"
+#include "game/race/TutorialManager.h"
 
-// The tutorial step engine is wired in here as it joins the scene; the place below says what it
-// takes.
+// The tutorial step engine and the duel (intro cut scene, progress bar, pick-ups, mode set-up) are
+// wired in here as they join the scene; each place below says what it takes.
 
 GameSceneFacade::GameSceneFacade() {
     RegisterMethod("GameOver", [this] { GameOver(); });
@@ -94,7 +95,6 @@ void GameSceneFacade::Subscribe(bool on) {
 
 void GameSceneFacade::Start() {
     // Read before the car spawns: the start timeline and the countdown both go by this one reading.
-    // (The tutorial step engine's own reading takes its place once the engine is in the scene.)
     startTutorialIndex_ = UserData::TutorialComplete();
     if (KX_GamePlayHandler* race = gamePlayHandler.get()) {
         spawnTask_ = race->SpawnCar();
@@ -122,7 +122,8 @@ KX_PlayerHandler* GameSceneFacade::Player() const {
 }
 
 bool GameSceneFacade::InTutorial() const {
-    // The tutorial step engine reports this itself once it is in the scene.
+    if (TutorialManager* tutorial = tutorialManager.get()) return tutorial->InTutorial();
+    // A race scene without the tutorial engine goes by the saved index.
     const int index = UserData::TutorialComplete();
     return index == 0 || index == 1;
 }

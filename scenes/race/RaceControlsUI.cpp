@@ -26,8 +26,9 @@ Controls BuildControls(RectTransform* controlsRoot, MobileControls* controls) {
         MakePedal("Left", controlsRoot, kBottomLeft, {160, 170}, {230, 230}, "<", kPanel, &left);
     MobileButton* rightInput =
         MakePedal("Right", controlsRoot, kBottomLeft, {420, 170}, {230, 230}, ">", kPanel, &right);
+    Button* brakeTap = nullptr;  // what the tutorial's press check watches
     MobileButton* brake =
-        MakePedal("Brake", controlsRoot, kBottomRight, {-170, 170}, {240, 240}, "BRAKE", kStop);
+        MakePedal("Brake", controlsRoot, kBottomRight, {-170, 170}, {240, 240}, "BRAKE", kStop, &brakeTap);
     brake->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->fontSize = 44;
     controls->leftButton = leftInput;
     controls->rightButton = rightInput;

@@ -7,6 +7,7 @@
 #include "game/race/CollectableSpawner.h"
 #include "game/race/CountDownUI.h"
 #include "game/race/CutSceneManager.h"
+#include "game/race/FinalResultsUI.h"
 #include "game/race/GameModeHandler.h"
 #include "game/race/GameSceneFacade.h"
 #include "game/race/GameplayUI.h"
@@ -20,6 +21,7 @@
 #include "game/race/ScreenshotToSprite.h"
 #include "game/race/ShutterUI.h"
 #include "game/race/TimeLeftUI.h"
+#include "scenes/race/RaceTutorial.h"
 #include "scenes/race/RaceUIBuilders.h"
 #include "scenes/race/RaceUIWidgets.h"
 
@@ -71,4 +73,6 @@ void BuildRaceUI(Scene& scene) {
     root->pVPModeCutSceneManager = duelIntro;
     root->gameModeHandler = modes;
     root->collectableSpawner = spawner;
+    FinalResultsUI* results = FindInScene<FinalResultsUI>(scene);
+    BuildRaceTutorial(root, driving.gameplay, results ? results->nextButton.get() : nullptr);
 }

@@ -235,8 +235,8 @@ TEST_F(FlowControlsTest, EveryButtonIsOnTheScreenAndTakesAPressAtItsCentre) {
         }
         return reached;
     };
-    // The controls: pause, the two steering buttons and the lights.
-    EXPECT_EQ(check("race"), 4);
+    // The controls: pause, the two steering buttons, the brake and the lights.
+    EXPECT_EQ(check("race"), 5);
     struct Popup {
         const char* name;
         int buttons;

@@ -139,8 +139,8 @@ void VehicleCustomization::Build() {
     Vector3 b{1.8f, 0.75f, 4.1f};
     float bodyY = 0.15f;
     if (auto* box = GetComponent<BoxCollider>()) {
-        b = box->size;
-        bodyY = box->center.y;
+        b = box->size.value();
+        bodyY = box->center.value().y;
     }
     const float top = bodyY + b.y * 0.5f;
     const float bottom = bodyY - b.y * 0.5f;

@@ -41,7 +41,6 @@ inline constexpr std::array<const char*, 4> kBestScore = {"bestScoreOneWay", "be
 // ---- cars -----------------------------------------------------------------------------------------
 inline constexpr const char* kSelectedCar = "PLAYER_SELECTED_CAR_INDEX";  // the car to race
 inline constexpr const char* kGarageCar = "GARAGE_SELECTED_CAR_INDEX";    // the car last picked in the garage
-inline constexpr const char* kUnlockedCars = "unlockedcars";              // count of cars bought
 // Upgrade levels 0..5, per car: the spawned car's object name (<template name>(Clone)) + the suffix.
 inline constexpr const char* kEngineLevelSuffix = "EngineLevel";
 inline constexpr const char* kBrakeLevelSuffix = "BrakeLevel";

@@ -7,6 +7,7 @@
 
 #include "app/window/InputMapper.h"
 #include "engine/ui/UI.h"
+#include "game/foundation/UserData.h"
 #include "game/race/GameplayUI.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/PausedUI.h"
@@ -34,6 +35,7 @@ protected:
     }
     void StartRace() {
         scenes::RegisterAll();
+        UserData::SetTutorialComplete(3);  // a career race of normal play, not a tutorial race
         engine::SceneManager::LoadSceneNow(1);
         ASSERT_TRUE(engine->RunUntil(
             [] {

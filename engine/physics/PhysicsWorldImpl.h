@@ -277,6 +277,14 @@ struct PhysicsWorld::Impl {
     };
 
     void SimulateWheels(Actor& a, float dt, StepForces& out);
+    struct WheelContact {
+        WheelCollider* w;
+        RaycastHit hit;
+        Vector3 up, mount;
+    };
+    static void SpinInTheAir(WheelCollider& wheel, float dt);
+    static void GroundedWheel(const WheelContact& contact, btRigidBody* body, const Vector3& comWorld,
+                              float sprung, float g, int n, float dt, StepForces& out);
 
     void PreStep(float dt);
 

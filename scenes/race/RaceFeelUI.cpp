@@ -22,34 +22,24 @@
 #include "game/race/SlowMoManager.h"
 #include "game/race/StartBoostUI.h"
 #include "game/race/VignetteUI.h"
+#include "scenes/race/RaceUIWidgets.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCenter{0.5f, 0.5f};
-constexpr Color kPanel{0.05f, 0.07f, 0.12f, 0.72f};
-constexpr Color kAccent{1, 0.76f, 0.1f, 1};
+using raceui::kAccent;
+using raceui::kBottom;
+using raceui::kCenter;
+using raceui::kPanel;
+using raceui::kTop;
 constexpr Color kNitro{0.25f, 0.75f, 1, 1};
 constexpr Color kSlow{0.7f, 0.45f, 1, 1};
 // Under the HUD (0), so that the readouts stay readable through a flash or cracked glass.
 constexpr int kFeedbackOrder = -1;
 
-RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-RectTransform* Stretch(const std::string& name, Transform* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetOffsets({0, 0}, {0, 0});
-    return rt;
-}
+using raceui::Node;
+using raceui::Stretch;
 
 Image* Picture(RectTransform* rt, const std::string& sprite, Color color, bool takesTouches = false) {
     auto* image = rt->gameObject()->AddComponent<Image>();

@@ -89,7 +89,7 @@ TEST_F(FeedbackTest, TheStreakPopupCountsNearMissesInARowAndForgetsThem34sAfterT
         EXPECT_TRUE(popup->multiplierText->gameObject()->activeSelf());
         RunTo(c.at.back() + 0.6f);
         EXPECT_FLOAT_EQ(popup->multiplierText->color.a, 1) << "shown in full after the pop and the flash";
-        EXPECT_TRUE(popup->image1->color == engine::Color(0.1f, 0.1f, 0.2f, 0.7f)) << "back from white";
+        EXPECT_TRUE((popup->image1->color == engine::Color{0.1f, 0.1f, 0.2f, 0.7f})) << "back from white";
         RunTo(c.endsAt - 0.15f);
         EXPECT_TRUE(popup->image1->gameObject()->activeSelf());
         EXPECT_GT(popup->currentMultiplier, 0);
@@ -261,7 +261,7 @@ TEST_F(FeedbackTest, APickUpFlashesItsColourAndFadesInASecond) {
     // Any other kind flashes the colour the image has (cyan, now clear): it fades in and out.
     Collectable::OnCollectableCollected.Invoke(static_cast<Collectable::Type>(9));
     Frames(10, kTick);
-    EXPECT_TRUE(image->color == engine::Color(0, 1, 1, 1));
+    EXPECT_TRUE((image->color == engine::Color{0, 1, 1, 1}));
     Frames(11, kTick);
     EXPECT_EQ(image->color.a, 0);
 }

@@ -173,48 +173,13 @@ RectTransform* MakeFocusFrame(Transform* parent) {
     return frame;
 }
 
-}  // namespace
-
-void BuildMenuScene(Scene&) {
-    Time::SetTimeScale(1);
-    // The root first: the widgets that listen to it find it when they wake.
-    auto* root = GameObject::Create("MainMenuFacade")->AddComponent<MainMenuFacade>();
-    root->transitionSettings = TransitionSettings{0.4f, 0.5f, Color::black()};
-
-    GameObject* cameraGo = GameObject::Create("Main Camera");
-    cameraGo->tag = "MainCamera";
-    auto* camera = cameraGo->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = kBackdrop;
-
-    // ---- menu canvas: the panels ------------------------------------------------------------------
-    Canvas* canvas = Canvas::Create("MenuCanvas", kMenuOrder);
-    Transform* c = canvas->transform();
-    RectTransform* backdrop = Stretch("Backdrop", c);
-    Fill(backdrop, kBackdrop);
-    Fill(Node("Road", backdrop, kBottom, {0, 110}, {2400, 220}), Color{0.08f, 0.1f, 0.16f, 1});
-    for (int i = -6; i <= 6; ++i)
-        Fill(Node("Lane Mark", backdrop, kBottom, {i * 200.0f, 110}, {90, 10}),
-             Color{0.9f, 0.8f, 0.3f, 0.35f});
-    auto* menuCanvas = canvas->gameObject()->AddComponent<MainMenuCanvas>();
-
-    // Title screen.
-    auto* mainMenu = PanelOn<MainMenuUI>(Stretch("MainMenu", c), true);
-    Transform* m = mainMenu->transform();
-    Label("Title", m, kCenter, {0, 190}, {1600, 200}, "LANEWEAVER", 170, kAccent);
-    Label("Tagline", m, kCenter, {0, 60}, {1600, 70},
-          "Weave through traffic. Earn cash. Clear all 45 levels.", 44, kTextDim);
-    Button* career = MakeButton("Career Button", m, kCenter, {0, -150}, {620, 170}, "CAREER", kGo, 80);
-    Label("Career Hint", m, kCenter, {0, -270}, {1200, 60},
-          "Pick a level on the map and race it for one fuel", 36, kTextDim);
-    mainMenu->startButton = career;
-    career->onClick.AddListener(root, [r = Ref<MainMenuFacade>(root)] {
-        if (r) r->GameType_OnCareerButtonClicked();
-    });
-    mainMenu->garageButton =
-        MakeButton("Garage Button", m, kCenter, {0, -390}, {420, 120}, "GARAGE", kButton, 56);
-    mainMenu->panelQueue.emplace_back(mainMenu);
-
+// The career level map: the road of level buttons and the play section of the selected level.
+struct LevelMap {
+    LevelSelection* map;
+    PlaySectionUI* play;
+    LevelButtonsUI* buttons;
+};
+LevelMap BuildLevelMap(Transform* c) {
     // Level map.
     auto* map = PanelOn<LevelSelection>(Stretch("LevelSelection", c), false);
     Transform* mp = map->transform();
@@ -265,7 +230,15 @@ void BuildMenuScene(Scene&) {
     slide->ease = Ease::OutCubic;
     slide->playOnEnable = false;
     play->animationPlaySection = slide;
+    return {map, play, levelButtons};
+}
 
+// The top bar: back, fuel (can, count, countdown), cash and gold.
+struct TopBar {
+    TopBarUI* ui;
+    FuelUI* fuel;
+};
+TopBar BuildTopBar() {
     // ---- top bar ------------------------------------------------------------------------------------
     Canvas* barCanvas = Canvas::Create("TopBarCanvas", kTopBarOrder);
     RectTransform* barRt = RectTransform::Create("TopBar", barCanvas->transform());
@@ -327,7 +300,17 @@ void BuildMenuScene(Scene&) {
     // The wallet and fuel buttons lead nowhere until the shop exists: not pressable, not focused.
     for (Button* b : {topBar->fuelButton.get(), topBar->cashButton.get(), topBar->goldButton.get()})
         b->interactable = false;
+    return {topBar, fuel};
+}
 
+// The menu's popups: the hard-level warning, the message box and the narrator box.
+struct Popups {
+    WarningUI* warning;
+    KX_UIInfoDisplayer* info;
+    RectTransform* infoBox;
+    HandlerUI* handler;
+};
+Popups BuildPopups() {
     // ---- popups -------------------------------------------------------------------------------------
     Canvas* popupCanvas = Canvas::Create("MenuPopupCanvas", kMenuPopupOrder);
     Card card = MakeCard("Hard Level Warning", popupCanvas->transform(), {900, 560});
@@ -372,6 +355,65 @@ void BuildMenuScene(Scene&) {
     handler->responseButton = MakeButton("Response", handlerRt, kBottom, {0, 70}, {360, 100}, "OK", kGo, 44);
     handler->responseText = handler->responseButton->GetComponentInChildren<Text>();
     handlerRt->gameObject()->SetActive(false);
+    return {warning, info, infoRt, handler};
+}
+
+}  // namespace
+
+void BuildMenuScene(Scene&) {
+    Time::SetTimeScale(1);
+    // The root first: the widgets that listen to it find it when they wake.
+    auto* root = GameObject::Create("MainMenuFacade")->AddComponent<MainMenuFacade>();
+    root->transitionSettings = TransitionSettings{0.4f, 0.5f, Color::black()};
+
+    GameObject* cameraGo = GameObject::Create("Main Camera");
+    cameraGo->tag = "MainCamera";
+    auto* camera = cameraGo->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = kBackdrop;
+
+    // ---- menu canvas: the panels ------------------------------------------------------------------
+    Canvas* canvas = Canvas::Create("MenuCanvas", kMenuOrder);
+    Transform* c = canvas->transform();
+    RectTransform* backdrop = Stretch("Backdrop", c);
+    Fill(backdrop, kBackdrop);
+    Fill(Node("Road", backdrop, kBottom, {0, 110}, {2400, 220}), Color{0.08f, 0.1f, 0.16f, 1});
+    for (int i = -6; i <= 6; ++i)
+        Fill(Node("Lane Mark", backdrop, kBottom, {i * 200.0f, 110}, {90, 10}),
+             Color{0.9f, 0.8f, 0.3f, 0.35f});
+    auto* menuCanvas = canvas->gameObject()->AddComponent<MainMenuCanvas>();
+
+    // Title screen.
+    auto* mainMenu = PanelOn<MainMenuUI>(Stretch("MainMenu", c), true);
+    Transform* m = mainMenu->transform();
+    Label("Title", m, kCenter, {0, 190}, {1600, 200}, "LANEWEAVER", 170, kAccent);
+    Label("Tagline", m, kCenter, {0, 60}, {1600, 70},
+          "Weave through traffic. Earn cash. Clear all 45 levels.", 44, kTextDim);
+    Button* career = MakeButton("Career Button", m, kCenter, {0, -150}, {620, 170}, "CAREER", kGo, 80);
+    Label("Career Hint", m, kCenter, {0, -270}, {1200, 60},
+          "Pick a level on the map and race it for one fuel", 36, kTextDim);
+    mainMenu->startButton = career;
+    career->onClick.AddListener(root, [r = Ref<MainMenuFacade>(root)] {
+        if (r) r->GameType_OnCareerButtonClicked();
+    });
+    mainMenu->garageButton =
+        MakeButton("Garage Button", m, kCenter, {0, -390}, {420, 120}, "GARAGE", kButton, 56);
+    mainMenu->panelQueue.emplace_back(mainMenu);
+
+    const LevelMap level = BuildLevelMap(c);
+    LevelSelection* map = level.map;
+    PlaySectionUI* play = level.play;
+    LevelButtonsUI* levelButtons = level.buttons;
+
+    const TopBar bar = BuildTopBar();
+    TopBarUI* topBar = bar.ui;
+    FuelUI* fuel = bar.fuel;
+
+    const Popups popups = BuildPopups();
+    WarningUI* warning = popups.warning;
+    KX_UIInfoDisplayer* info = popups.info;
+    RectTransform* infoRt = popups.infoBox;
+    HandlerUI* handler = popups.handler;
 
     // ---- input blocker and fade -------------------------------------------------------------------
     Canvas* blockerCanvas = Canvas::Create("BlockerCanvas", kBlockerOrder);

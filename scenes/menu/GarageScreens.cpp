@@ -67,6 +67,56 @@ void BuildShowroom(Transform* spot) {
     light->intensity = 1.1f;
 }
 
+// The card over the showroom: name, place in the list, ownership, price, stat bars.
+void BuildShowroomCard(Transform* c, CarSelectionUI* garage, KX_MainMenuHandler* handler) {
+    RectTransform* card = Node("Showroom Card", c, kTopLeft, {330, -430}, {580, 560});
+    Fill(card, kCard);
+    garage->showroomCard = card->gameObject();
+    handler->vehicleNameText = Label("Car Name", card, kTop, {0, -60}, {540, 80}, "", 58, kAccent);
+    handler->indexText = Label("Car Index", card, kTop, {0, -120}, {540, 40}, "", 30, kTextDim);
+    handler->ownedText = Label("Owned", card, kTop, {0, -170}, {540, 50}, "", 38, kGo);
+    handler->priceText = Label("Price", card, kTop, {0, -170}, {540, 50}, "", 44, Color::white());
+    const char* stats[4] = {"ENGINE", "BRAKES", "HANDLING", "TOP SPEED"};
+    for (int i = 0; i < 4; ++i) {
+        const float y = -250.0f - i * 75.0f;
+        Label(std::string(stats[i]) + " Label", card, kTopLeft, {150, y}, {250, 44}, stats[i], 30, kTextDim,
+              TextAnchor::MiddleLeft);
+        handler->statBars[i] =
+            Bar(std::string(stats[i]) + " Bar", card, kTopLeft, {420, y}, {280, 24}, kButton);
+    }
+    card->gameObject()->SetActive(false);
+}
+
+// The upgrade screen: a row per kind with its level, price and the cash and video buttons.
+void BuildUpgradeScreen(UpgradesUI* upgrades, KX_MainMenuHandler* handler) {
+    Ref<KX_MainMenuHandler> h = handler;
+    Transform* u = upgrades->transform();
+    Label("Upgrades Title", u, kTop, {0, -170}, {800, 70}, "UPGRADES", 60);
+    RectTransform* list = Node("Upgrade List", u, kRight, {-470, -40}, {880, 760});
+    Fill(list, kCard);
+    for (int k = 0; k < CarUpgrades::kKinds; ++k) {
+        const UpgradeKind kind = CarUpgrades::kAll[k];
+        const float y = -80.0f - k * 145.0f;
+        const std::string name = CarUpgrades::Name(kind);
+        auto& row = handler->upgradeRows[k];
+        Label(name + " Name", list, kTopLeft, {150, y + 25}, {260, 50}, name, 36, Color::white(),
+              TextAnchor::MiddleLeft);
+        row.levelBar = Bar(name + " Level", list, kTopLeft, {150, y - 25}, {250, 22}, kGo);
+        row.levelText =
+            Label(name + " Level Text", list, kTopLeft, {320, y - 25}, {80, 40}, "0/5", 30, kTextDim);
+        row.priceText = Label(name + " Price", list, kTopLeft, {480, y}, {200, 50}, "", 32, kAccent);
+        row.buyButton = MakeButton(name + " Buy", list, kTopLeft, {650, y}, {140, 100}, "BUY", kGo, 40);
+        row.adButton =
+            MakeButton(name + " Video", list, kTopLeft, {800, y}, {140, 100}, "VIDEO", kButton, 34);
+        row.buyButton->onClick.AddListener(handler, [h, kind] {
+            if (h) h->BuyUpgrade(kind);
+        });
+        row.adButton->onClick.AddListener(handler, [h, kind] {
+            if (h) h->BuyUpgradeWithAd(kind);
+        });
+    }
+}
+
 }  // namespace
 
 void BuildGarageScreens(const GarageSeams& s) {
@@ -104,23 +154,7 @@ void BuildGarageScreens(const GarageSeams& s) {
         });
     }
 
-    // ---- the card over the showroom: name, place in the list, ownership, price, stat bars -------
-    RectTransform* card = Node("Showroom Card", c, kTopLeft, {330, -430}, {580, 560});
-    Fill(card, kCard);
-    garage->showroomCard = card->gameObject();
-    handler->vehicleNameText = Label("Car Name", card, kTop, {0, -60}, {540, 80}, "", 58, kAccent);
-    handler->indexText = Label("Car Index", card, kTop, {0, -120}, {540, 40}, "", 30, kTextDim);
-    handler->ownedText = Label("Owned", card, kTop, {0, -170}, {540, 50}, "", 38, kGo);
-    handler->priceText = Label("Price", card, kTop, {0, -170}, {540, 50}, "", 44, Color::white());
-    const char* stats[4] = {"ENGINE", "BRAKES", "HANDLING", "TOP SPEED"};
-    for (int i = 0; i < 4; ++i) {
-        const float y = -250.0f - i * 75.0f;
-        Label(std::string(stats[i]) + " Label", card, kTopLeft, {150, y}, {250, 44}, stats[i], 30, kTextDim,
-              TextAnchor::MiddleLeft);
-        handler->statBars[i] =
-            Bar(std::string(stats[i]) + " Bar", card, kTopLeft, {420, y}, {280, 24}, kButton);
-    }
-    card->gameObject()->SetActive(false);
+    BuildShowroomCard(c, garage, handler);
 
     // ---- garage screen -------------------------------------------------------------------------
     Transform* g = garage->transform();
@@ -158,32 +192,7 @@ void BuildGarageScreens(const GarageSeams& s) {
         if (menu && up) menu->AddQueue(up.get());
     });
 
-    // ---- upgrade screen ------------------------------------------------------------------------
-    Transform* u = upgrades->transform();
-    Label("Upgrades Title", u, kTop, {0, -170}, {800, 70}, "UPGRADES", 60);
-    RectTransform* list = Node("Upgrade List", u, kRight, {-470, -40}, {880, 760});
-    Fill(list, kCard);
-    for (int k = 0; k < CarUpgrades::kKinds; ++k) {
-        const UpgradeKind kind = CarUpgrades::kAll[k];
-        const float y = -80.0f - k * 145.0f;
-        const std::string name = CarUpgrades::Name(kind);
-        auto& row = handler->upgradeRows[k];
-        Label(name + " Name", list, kTopLeft, {150, y + 25}, {260, 50}, name, 36, Color::white(),
-              TextAnchor::MiddleLeft);
-        row.levelBar = Bar(name + " Level", list, kTopLeft, {150, y - 25}, {250, 22}, kGo);
-        row.levelText =
-            Label(name + " Level Text", list, kTopLeft, {320, y - 25}, {80, 40}, "0/5", 30, kTextDim);
-        row.priceText = Label(name + " Price", list, kTopLeft, {480, y}, {200, 50}, "", 32, kAccent);
-        row.buyButton = MakeButton(name + " Buy", list, kTopLeft, {650, y}, {140, 100}, "BUY", kGo, 40);
-        row.adButton =
-            MakeButton(name + " Video", list, kTopLeft, {800, y}, {140, 100}, "VIDEO", kButton, 34);
-        row.buyButton->onClick.AddListener(handler, [h, kind] {
-            if (h) h->BuyUpgrade(kind);
-        });
-        row.adButton->onClick.AddListener(handler, [h, kind] {
-            if (h) h->BuyUpgradeWithAd(kind);
-        });
-    }
+    BuildUpgradeScreen(upgrades, handler);
 
     // ---- hooks into the menu -------------------------------------------------------------------
     if (s.root) s.root->carSelectionUI = garage;

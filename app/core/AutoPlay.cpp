@@ -433,6 +433,31 @@ void ChooseMode(const std::string& mode) {
         }
 }
 
+// What the report says of a race that ended through the car's race end.
+nlohmann::json RaceRecord(int race, KX_PlayerHandler* car, const KX_PlayerHandler::Scores& sums,
+                          KX_PlayerHandler::LevelFailedReason reason, bool startedFromMenu) {
+    auto* gp = KX_GamePlayHandler::Instance();
+    nlohmann::json r = {{"race", race},
+                        {"success", car && !car->hasFailed},
+                        {"cash", static_cast<long long>(sums[0]) + sums[1] + sums[2] + sums[3]},
+                        {"sums", {sums[0], sums[1], sums[2], sums[3]}},
+                        {"level", engine::Prefs::GetInt(SaveKeys::kSelectedLevel)},
+                        {"career", gp && gp->isCareer},
+                        {"startedFromMenu", startedFromMenu},
+                        {"car", car ? CarName(CarIndexOf(*car)) : ""},
+                        {"gameSeconds", engine::Time::timeSinceLevelLoad()}};
+    if (car) {
+        r["distanceKm"] = car->distance;
+        r["score"] = static_cast<int>(car->score);
+        r["nearMisses"] = car->nearMisses;
+        if (car->hasFailed)
+            r["reason"] = reason == KX_PlayerHandler::LevelFailedReason::TIMEOUT   ? "TIMEOUT"
+                          : reason == KX_PlayerHandler::LevelFailedReason::PVPLOSE ? "PVPLOSE"
+                                                                                   : "CRASHED";
+    }
+    return r;
+}
+
 }  // namespace
 
 nlohmann::json AutoPlay(const Options& o) {
@@ -456,26 +481,8 @@ nlohmann::json AutoPlay(const Options& o) {
     engine::EventToken died =
         KX_PlayerHandler::OnPlayerDied.Add([&](KX_PlayerHandler* car, KX_PlayerHandler::Scores sums,
                                                KX_PlayerHandler::LevelFailedReason reason) {
-            auto* gp = KX_GamePlayHandler::Instance();
-            nlohmann::json r = {{"race", static_cast<int>(results.size()) + 1},
-                                {"success", car && !car->hasFailed},
-                                {"cash", static_cast<long long>(sums[0]) + sums[1] + sums[2] + sums[3]},
-                                {"sums", {sums[0], sums[1], sums[2], sums[3]}},
-                                {"level", engine::Prefs::GetInt(SaveKeys::kSelectedLevel)},
-                                {"career", gp && gp->isCareer},
-                                {"startedFromMenu", startedFromMenu},
-                                {"car", car ? CarName(CarIndexOf(*car)) : ""},
-                                {"gameSeconds", engine::Time::timeSinceLevelLoad()}};
-            if (car) {
-                r["distanceKm"] = car->distance;
-                r["score"] = static_cast<int>(car->score);
-                r["nearMisses"] = car->nearMisses;
-                if (car->hasFailed)
-                    r["reason"] = reason == KX_PlayerHandler::LevelFailedReason::TIMEOUT   ? "TIMEOUT"
-                                  : reason == KX_PlayerHandler::LevelFailedReason::PVPLOSE ? "PVPLOSE"
-                                                                                           : "CRASHED";
-            }
-            results.push_back(r);
+            results.push_back(
+                RaceRecord(static_cast<int>(results.size()) + 1, car, sums, reason, startedFromMenu));
             menu.racesRun = static_cast<int>(results.size());
             startedFromMenu = false;
             raceOver = true;

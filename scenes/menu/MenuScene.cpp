@@ -1,6 +1,7 @@
 #include "scenes/menu/MenuScene.h"
 
 #include "scenes/menu/GarageScreens.h"
+#include "scenes/menu/ModeScreens.h"
 
 #include <cmath>
 #include <cstdio>
@@ -459,6 +460,16 @@ void BuildMenuScene(Scene&) {
     garage.mainMenu = mainMenu;
     garage.navigator = nav;
     BuildGarageScreens(garage);
+
+    ModeSeams modes;
+    modes.canvas = c;
+    modes.popupCanvas = infoRt->parent();
+    modes.titleScreen = m;
+    modes.root = root;
+    modes.menuCanvas = menuCanvas;
+    modes.mainMenu = mainMenu;
+    modes.navigator = nav;
+    BuildModeScreens(modes);
 }
 
 void RegisterMenuScene() {

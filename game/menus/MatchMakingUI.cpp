@@ -140,6 +140,7 @@ engine::Routine MatchMakingUI::Show() {
     }
     for (PlayerCardUI* card : {playerCardUI1.get(), playerCardUI2.get()})
         if (card) engine::TweenPunchScale(card->transform(), {0.2f, 0.2f, 0}, 0.3f, 5, 1).LinkTo(this);
+    if (searchMark) searchMark->SetActive(false);
     if (playerCardUI2) playerCardUI2->ShowPlayerImage();
     if (playerCardUI1) playerCardUI1->ShowPlayerCash(PlayerCardUI::SlideDirection::Left, 0.5f);
     if (playerCardUI2) playerCardUI2->ShowPlayerCash(PlayerCardUI::SlideDirection::Right, 0.5f);
@@ -150,7 +151,8 @@ engine::Routine MatchMakingUI::Show() {
     if (auto* rt = RectOf(vsImage.get())) {
         engine::TweenAnchorPosY(rt, -400, 0.5f).SetEase(Ease::InBack).LinkTo(this);
         engine::TweenScale(rt, finalVsScale, 0.5f).SetEase(Ease::InBack).LinkTo(this);
-        engine::TweenFade(vsImage.get(), 0, 0.5f).SetEase(Ease::InQuad).LinkTo(this);
+        for (engine::Graphic* g : vsImage->GetComponentsInChildren<engine::Graphic>())
+            engine::TweenFade(g, 0, 0.5f).SetEase(Ease::InQuad).LinkTo(this);
     }
     if (auto* rt = RectOf(playerCardUI1.get()))
         engine::TweenAnchorPosX(rt, -600, 0.5f).SetEase(Ease::InBack).LinkTo(this);

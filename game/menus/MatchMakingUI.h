@@ -35,6 +35,7 @@ public:
     engine::Ref<engine::Image> vsImage;
     engine::Ref<engine::Text> pvpModeNameText;  // names the stake kind
     engine::Ref<engine::Text> searchingText, totalRewardText;
+    engine::Ref<engine::GameObject> searchMark;  // stands on the opponent's card until the match is found
     float textIncrementSpeed = 0.5f;
     float finalVsScale = 0.8f;
 

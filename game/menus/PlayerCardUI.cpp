@@ -16,6 +16,7 @@ void SetAlpha(engine::Graphic* g, float a) {
 void PlayerCardUI::Awake() {
     if (playerLevelImage) originalPlayerLevelImageColor = playerLevelImage->color;
     if (playerLevelText) originalPlayerLevelTextColor = playerLevelText->color;
+    if (playerNameUI) originalPlayerNameUIColor = playerNameUI->color;
     if (playerCashUI) playerCashUIStartPos = playerCashUI->transform()->localPosition();
 }
 
@@ -38,7 +39,7 @@ void PlayerCardUI::InitializeState(bool isPlayer1, int initialCash) {
     if (!isPlayer1) {
         if (statsUI) statsUI->SetActive(false);
         SetAlpha(playerNameText.get(), 0);
-        if (playerNameUI) playerNameUI->color = engine::Color{1, 1, 1, 0};
+        SetAlpha(playerNameUI.get(), 0);
         SetAlpha(playerLevelImage.get(), 0);
         SetAlpha(playerLevelText.get(), 0);
         SetAlpha(playerImage.get(), 0);
@@ -57,7 +58,10 @@ void PlayerCardUI::ShowPlayerImage() {
         s.Append(engine::TweenFade(playerNameText.get(), 1, 0.4f).SetEase(engine::Ease::OutQuad));
         s.Join(engine::TweenScale(playerNameText->transform(), 1.1f, 0.4f).SetEase(engine::Ease::OutBack));
     }
-    if (playerNameUI) s.Join(engine::TweenFade(playerNameUI.get(), 1, 0.4f).SetEase(engine::Ease::OutQuad));
+    // The plate comes back in its own colour, so the name stays readable on it.
+    if (playerNameUI)
+        s.Join(engine::TweenColor(playerNameUI.get(), originalPlayerNameUIColor, 0.4f)
+                   .SetEase(engine::Ease::OutQuad));
     if (playerLevelImage)
         s.Append(engine::TweenColor(playerLevelImage.get(), originalPlayerLevelImageColor, 0.5f));
     if (playerLevelText)

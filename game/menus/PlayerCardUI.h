@@ -21,7 +21,7 @@ public:
     float textIncrementSpeed = 0.5f;
 
     // ---- run time ------------------------------------------------------------------------------
-    engine::Color originalPlayerLevelImageColor, originalPlayerLevelTextColor;
+    engine::Color originalPlayerLevelImageColor, originalPlayerLevelTextColor, originalPlayerNameUIColor;
     engine::Vector3 playerCashUIStartPos;
     int currentCash = 0;
 

@@ -22,7 +22,7 @@ namespace {
 constexpr int kShowOrder = 20;  // over the menu's popups, under its blocker and fade
 constexpr Color kCard{0.09f, 0.12f, 0.2f, 0.95f};
 constexpr Color kTextDim{0.75f, 0.8f, 0.9f, 1};
-constexpr Color kShowBack{0.03f, 0.04f, 0.09f, 0.97f};
+constexpr Color kShowBack{0.03f, 0.04f, 0.09f, 1};
 
 struct Stake {
     const char* name;
@@ -48,12 +48,14 @@ PVPSingleButtonUI* MakeStakeCard(const Stake& s, Transform* parent, float x) {
     Label("Name", card, kTop, {0, -55}, {380, 70}, s.name, 48);
     Label("Fee Title", card, kTop, {0, -150}, {360, 40}, "ENTRY FEE", 30, kTextDim);
     RectTransform* feeRow = Node("Fee Row", card, kTop, {0, -200}, {360, 64});
-    Label("Fee Sign", feeRow, kCenter, {-120, 0}, {50, 64}, "$", 50, kGo);
-    ui->entryFeeAmountText = Label("Fee", feeRow, kCenter, {20, 0}, {220, 64}, "", 54);
+    Label("Fee Sign", feeRow, kCenter, {-80, 0}, {50, 64}, "$", 50, kGo, TextAnchor::MiddleRight);
+    ui->entryFeeAmountText =
+        Label("Fee", feeRow, kCenter, {55, 0}, {220, 64}, "", 54, Color::white(), TextAnchor::MiddleLeft);
     Label("Prize Title", card, kTop, {0, -275}, {360, 40}, "WINNER TAKES", 30, kTextDim);
     RectTransform* prizeRow = Node("Prize Row", card, kTop, {0, -325}, {360, 64});
-    Label("Prize Sign", prizeRow, kCenter, {-120, 0}, {50, 64}, "$", 50, kAccent);
-    ui->rewardAmountText = Label("Prize", prizeRow, kCenter, {20, 0}, {220, 64}, "", 54, kAccent);
+    Label("Prize Sign", prizeRow, kCenter, {-80, 0}, {50, 64}, "$", 50, kAccent, TextAnchor::MiddleRight);
+    ui->rewardAmountText =
+        Label("Prize", prizeRow, kCenter, {55, 0}, {220, 64}, "", 54, kAccent, TextAnchor::MiddleLeft);
     RectTransform* race = Node("Race", card, kBottom, {0, 80}, {300, 90});
     Fill(race, s.color);
     Write(Stretch("Caption", race), "RACE", 44);
@@ -91,7 +93,7 @@ PlayerCardUI* MakePlayerCard(const std::string& name, Transform* parent, float x
     card->playerImage = Fill(Node("Picture", rt, kTop, {0, -150}, {220, 220}), color);
     card->playerImage->sprite = "circle";
     card->playerNameUI = Fill(Node("Name Plate", rt, kTop, {0, -320}, {440, 80}), Color::white());
-    card->playerNameUI->color = Color{1, 1, 1, 0.12f};
+    card->playerNameUI->color = Color{0.2f, 0.24f, 0.34f, 1};
     card->playerNameText = Label("Name", card->playerNameUI->transform(), kCenter, {0, 0}, {420, 70}, "", 46);
     card->playerLevelImage = Fill(Node("Level Badge", rt, kTopLeft, {70, -70}, {90, 90}), kAccent);
     card->playerLevelImage->sprite = "circle";
@@ -117,6 +119,9 @@ MatchMakingUI* BuildMatchMaking(MainMenuFacade* root) {
     show->pvpModeNameText = Label("Stake Kind", screen, kTop, {0, -110}, {900, 90}, "DUEL", 70, kAccent);
     show->playerCardUI1 = MakePlayerCard("Player Card", screen, -450, kButton);
     show->playerCardUI2 = MakePlayerCard("Rival Card", screen, 450, kStop);
+    show->searchMark = Label("Search Mark", show->playerCardUI2->transform(), kTop, {0, -150}, {220, 220},
+                             "?", 160, kTextDim)
+                           ->gameObject();
     show->searchingText = Label("Searching", screen, kBottom, {0, 120}, {900, 70}, "FINDING A RIVAL...", 52);
     show->vsImage = Fill(Node("VS", screen, kCenter, {0, 20}, {200, 200}), kAccent);
     show->vsImage->sprite = "circle";

@@ -86,12 +86,12 @@ Lock MakeLock(const Choice& choice, const GoldUnlock& u) {
     Fill(shade, kLockShade, true);
     RectTransform* icon = Node("Lock Icon", shade, kTop, {0, -90}, {60, 70});
     Fill(icon, Color{0.85f, 0.88f, 0.95f, 1});
-    Fill(Node("Shackle", icon, kTop, {0, 18}, {40, 40}), Color{0.85f, 0.88f, 0.95f, 1})->sprite = "ring";
+    Fill(Node("Shackle", icon, kTop, {0, 12}, {44, 44}), Color{0.85f, 0.88f, 0.95f, 1})->sprite = "ring";
     Label("Locked", shade, kTop, {0, -190}, {card->sizeDelta().x - 40, 60}, u.what, 44);
     Label("Free At", shade, kTop, {0, -270}, {card->sizeDelta().x - 40, 90},
           "Free after " + std::to_string(u.freeAtComplete) + " career levels", 32, kTextDim);
     Button* unlock = MakeButton("Unlock", shade, kBottom, {0, 80}, {card->sizeDelta().x - 100, 100},
-                                "UNLOCK: " + std::to_string(u.gold) + " GOLD", kAccent, 38);
+                                "UNLOCK " + std::to_string(u.gold) + " GOLD", kAccent, 32);
     if (Text* caption = unlock->GetComponentInChildren<Text>()) caption->color = Color::black();
     return {shade->gameObject(), unlock};
 }

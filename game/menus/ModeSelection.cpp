@@ -24,6 +24,17 @@ void ModeSelection::Awake() {
 
 void ModeSelection::Start() {
     CheckUnlockMods();
+    // The list's interstitial: asked for when the list is first shown in a menu visit.
+    if (auto* panel = GetComponent<BasePanel>())
+        panel->OnStartPanel.AddListener(this, [this] {
+            if (!askedInterstitial_) AskForInterstitial();
+        });
+    else
+        AskForInterstitial();
+}
+
+void ModeSelection::AskForInterstitial() {
+    askedInterstitial_ = true;
     RemoteConfig* config = RemoteConfig::Instance();
     if (!config) {
         engine::Log::Warning("ModeSelection: no ad settings record; no interstitial asked for");

@@ -36,4 +36,6 @@ public:
 
 private:
     void Buy(GoldUnlocks::Row row);
+    void AskForInterstitial();
+    bool askedInterstitial_ = false;
 };

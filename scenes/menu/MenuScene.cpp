@@ -398,7 +398,7 @@ void BuildMenuScene(Scene&) {
         if (r) r->GameType_OnCareerButtonClicked();
     });
     mainMenu->garageButton =
-        MakeButton("Garage Button", m, kCenter, {0, -390}, {420, 120}, "GARAGE", kButton, 56);
+        MakeButton("Garage Button", m, kCenter, {230, -390}, {420, 120}, "GARAGE", kButton, 56);
     mainMenu->panelQueue.emplace_back(mainMenu);
 
     const LevelMap level = BuildLevelMap(c);

@@ -222,7 +222,7 @@ void BuildModeScreens(const ModeSeams& seams) {
     });
 
     // The title screen's way in.
-    Button* open = MakeButton("Modes Button", seams.titleScreen, kCenter, {-480, -390}, {420, 120}, "MODES",
+    Button* open = MakeButton("Modes Button", seams.titleScreen, kCenter, {-230, -390}, {420, 120}, "MODES",
                               kButton, 56);
     open->onClick.AddListener(panel, [m = Ref<MainMenuUI>(seams.mainMenu), g = Ref<GameType>(panel)] {
         if (m && g) m->AddQueue(g.get());

@@ -1,6 +1,5 @@
 #include "game/race/KX_PlayerHandler.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioManager.h"
@@ -257,9 +256,6 @@ void KX_PlayerHandler::CheckStatus() {
 void KX_PlayerHandler::FixedUpdate() {
     auto* gph = KX_GamePlayHandler::Instance();
     if (gph && !gameOver && gph->gameStarted) CheckNearMiss();
-    if (speedUps_ > 0 && !gameOver && rigid && carController && carController->engineRunning &&
-        carController->speed() < carController->topSpeed + speedUpTopSpeedBonus)
-        rigid->AddForce(transform()->forward() * speedUpAcceleration, engine::ForceMode::Acceleration);
 }
 
 void KX_PlayerHandler::CheckNearMiss() {
@@ -364,13 +360,11 @@ void KX_PlayerHandler::Collectable_OnCollectableCollected(Collectable::Type type
 }
 
 void KX_PlayerHandler::BoostEngine() {
-    ++speedUps_;
     if (carController) carController->maxEngineTorque *= speedUpMultiplier;
     Invoke("ResetEngineTorque", speedUpDuration);
 }
 
 void KX_PlayerHandler::ResetEngineTorque() {
-    speedUps_ = std::max(0, speedUps_ - 1);
     if (carController) carController->maxEngineTorque /= speedUpMultiplier;
 }
 

@@ -86,10 +86,6 @@ public:
     engine::Ref<engine::AudioSource> hornSource;
     float speedUpDuration = 5;
     float speedUpMultiplier = 20;
-    // The tyres take little of the raised torque at speed, so a speed-up also pushes the car along
-    // its heading while it lasts, up to its top speed plus the bonus.
-    float speedUpAcceleration = 6;    // m/s^2
-    float speedUpTopSpeedBonus = 40;  // km/h
 
     // ---- properties ----------------------------------------------------------------------------
     // The race controller's started flag (false without a controller).
@@ -143,7 +139,6 @@ public:
     static inline std::function<void(KX_PlayerHandler&)> applyUpgradeCaps;
 
 private:
-    int speedUps_ = 0;  // speed-ups running (they stack)
     static inline engine::Ref<KX_PlayerHandler> _instance;
     LevelFailedReason _levelFailedReason = LevelFailedReason::CRASHED;
     bool distanceStarted_ = false;  // previousPosition holds a counted frame's position

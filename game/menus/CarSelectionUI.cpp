@@ -9,11 +9,13 @@ void CarSelectionUI::Open() {
 }
 
 void CarSelectionUI::Update() {
-    const bool showroom = active || (upgradesUI && upgradesUI->active);
+    bool beside = upgradesUI && upgradesUI->active;
+    for (const auto& p : sidePanels)
+        beside = beside || (p && p->active);
+    const bool showroom = active || beside;
     if (menuBackdrop && menuBackdrop->activeSelf() == showroom) menuBackdrop->SetActive(!showroom);
     if (showroomCard && showroomCard->activeSelf() != showroom) showroomCard->SetActive(showroom);
-    if (showroomCamera)
-        showroomCamera->lookShift = upgradesUI && upgradesUI->active ? upgradesLookShift : garageLookShift;
+    if (showroomCamera) showroomCamera->lookShift = beside ? upgradesLookShift : garageLookShift;
 }
 
 void UpgradesUI::Open() {

@@ -9,13 +9,16 @@ void CarSelectionUI::Open() {
 }
 
 void CarSelectionUI::Update() {
-    bool beside = upgradesUI && upgradesUI->active;
+    bool side = false;
     for (const auto& p : sidePanels)
-        beside = beside || (p && p->active);
-    const bool showroom = active || beside;
+        side = side || (p && p->active);
+    const bool upgrading = upgradesUI && upgradesUI->active;
+    const bool showroom = active || upgrading || side;
+    const bool card = showroom && !side;
     if (menuBackdrop && menuBackdrop->activeSelf() == showroom) menuBackdrop->SetActive(!showroom);
-    if (showroomCard && showroomCard->activeSelf() != showroom) showroomCard->SetActive(showroom);
-    if (showroomCamera) showroomCamera->lookShift = beside ? upgradesLookShift : garageLookShift;
+    if (showroomCard && showroomCard->activeSelf() != card) showroomCard->SetActive(card);
+    if (showroomCamera)
+        showroomCamera->lookShift = side ? sideLookShift : upgrading ? upgradesLookShift : garageLookShift;
 }
 
 void UpgradesUI::Open() {

@@ -186,6 +186,11 @@ void CustomizationUI::Refresh() {
             t->color = chosen ? engine::Color{0.08f, 0.1f, 0.16f, 1} : engine::Color::white();
     }
     if (decalSlots) decalSlots->SetActive(kind == CustomItem::Decal);
+    if (hint) hint->SetActive(kind != CustomItem::Decal);
+    if (titleText) {
+        const std::string car = handler && handler->vehicleNameText ? handler->vehicleNameText->text : "";
+        titleText->text = car.empty() ? "CUSTOMISE" : "CUSTOMISE " + Upper(car);
+    }
     for (int s = 0; s < 3; ++s)
         if (slotButtons[s])
             if (auto* img = slotButtons[s]->GetComponent<engine::Image>())

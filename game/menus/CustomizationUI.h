@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::GameObject> decalSlots;  // the slot row, shown on the decal tab
     engine::Ref<engine::Button> slotButtons[3];
     engine::Ref<engine::Text> statusText;
+    engine::Ref<engine::Text> titleText;   // "CUSTOMISE" and the car's name
+    engine::Ref<engine::GameObject> hint;  // how the shop works, where the slot row is on the decal tab
     engine::Color tabColor{0.16f, 0.45f, 0.95f, 1}, tabChosenColor{1, 0.76f, 0.1f, 1};
     engine::Color itemColor{0.12f, 0.15f, 0.24f, 1}, itemWornColor{0.2f, 0.55f, 0.3f, 1};
 

@@ -94,7 +94,7 @@ void BuildCustomizationScreen(const GarageSeams& s) {
     garage->sidePanels.emplace_back(panel);
 
     Transform* p = panel->transform();
-    Label("Customization Title", p, kTop, {0, -170}, {800, 70}, "CUSTOMISE", 60);
+    panel->titleText = Label("Customization Title", p, kTop, {0, -170}, {900, 70}, "CUSTOMISE", 60);
     RectTransform* card = Node("Customization Card", p, kRight, {-470, -40}, kCardSize);
     Fill(card, kCard);
 
@@ -112,6 +112,9 @@ void BuildCustomizationScreen(const GarageSeams& s) {
         panel->slotButtons[i] = MakeButton(std::string(slotNames[i]) + " Slot", slots, kLeft,
                                            {330.0f + i * 190, 0}, {170, 64}, slotNames[i], kButton, 30);
     panel->decalSlots = slots->gameObject();
+    panel->hint = Label("Hint", card, kTop, {0, -160}, {840, 60},
+                        "PRESS AN ITEM TO BUY IT, AN OWNED ONE TO PUT IT ON", 28, kTextDim)
+                      ->gameObject();
 
     const float itemLeft = (kCardSize.x - (kColumns - 1) * kItemStep) / 2;
     for (int i = 0; i < kItemSlots; ++i) {

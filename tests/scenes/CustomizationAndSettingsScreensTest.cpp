@@ -174,6 +174,20 @@ TEST_F(MenuOptionScreensTest, AnItemPressBuysWithCashOrPutsOnWhatIsOwned) {
     EXPECT_FALSE(Prefs::HasKey(car + SaveKeys::kOwnedSpoiler + std::string("1")));
     EXPECT_EQ(custom->items[2].state->text, "$ 5,000") << "the spoiler still shows its price";
 
+    // The next car wears its own look and must buy red for itself; back on the first, the showroom
+    // shows what was bought there.
+    Prefs::SetInt("PlayerCar_02Owned", 1);
+    garage->PositiveCarIndex();
+    Frames(1);
+    ASSERT_NE(CarRoot(), car);
+    EXPECT_EQ(Car()->wheel(), -1);
+    Tap(custom->tabs[0].get());
+    EXPECT_EQ(custom->items[0].state->text, "$ 5,000");
+    garage->NegativeCarIndex();
+    Frames(1);
+    EXPECT_NEAR(Car()->paint().r, red.r * 0.7f, 1e-3f);
+    EXPECT_EQ(custom->items[0].state->text, "ON");
+
     // The next start shows the car as it was left.
     Frames(1);
     Restart();

@@ -1,7 +1,9 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "scenes/menu/CustomizationScreen.h"
 #include "scenes/menu/GarageScreens.h"
 #include "scenes/menu/ModeScreens.h"
+#include "scenes/menu/SettingsScreen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -470,6 +472,8 @@ void BuildMenuScene(Scene&) {
     modes.mainMenu = mainMenu;
     modes.navigator = nav;
     BuildModeScreens(modes);
+    BuildCustomizationScreen(garage);
+    BuildSettingsScreen(garage);
 }
 
 void RegisterMenuScene() {

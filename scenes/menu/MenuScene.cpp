@@ -1,6 +1,8 @@
 #include "scenes/menu/MenuScene.h"
 
 #include "scenes/menu/GarageScreens.h"
+#include "scenes/menu/MenuTutorial.h"
+#include "scenes/menu/ProfileScreen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -459,6 +461,9 @@ void BuildMenuScene(Scene&) {
     garage.mainMenu = mainMenu;
     garage.navigator = nav;
     BuildGarageScreens(garage);
+
+    BuildProfileScreen(c, topBar, mainMenu);
+    BuildMenuTutorial(MenuTutorialSeams{root, handler, nav});
 }
 
 void RegisterMenuScene() {

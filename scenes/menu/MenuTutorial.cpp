@@ -18,6 +18,7 @@
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuTutorialManager.h"
 #include "game/menus/MenuNavigator.h"
+#include "game/menus/TopBarUI.h"
 #include "game/race/ButtonCheckTutorial.h"
 #include "game/race/ConditionCheckTutorial.h"
 #include "game/race/TutorialStep.h"
@@ -122,6 +123,14 @@ void BuildMenuTutorial(const MenuTutorialSeams& s) {
     gate->blackImageUI = cover;
     gate->transitionSettings = TransitionSettings{0.4f, 0.5f, Color::black()};
     if (s.root) s.root->mainMenuTutorialManager = gate;
+    // The top bar's tutorial look keeps the cash alone: in the middle of the bar.
+    Ref<TopBarUI> bar = s.root ? s.root->topBarUI.get() : nullptr;
+    gate->OnTutorialCarSelectionStart.Add(gate, [bar] {
+        if (!bar || !bar->cashButton) return;
+        auto* cash = bar->cashButton->GetComponent<RectTransform>();
+        cash->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        cash->SetAnchoredPosition({0, 0});
+    });
 
     // ---- the guided first purchase --------------------------------------------------------------
     Canvas* canvas = Canvas::Create("MenuTutorialCanvas", kTutorialOrder);

@@ -145,6 +145,11 @@ void BuildMenuTutorial(const MenuTutorialSeams& s) {
 
     // A player who bought the car already (the game was closed before the stage was saved) has
     // nothing left to buy here: only the closing word.
+    // No upgrades on the way to the first car: the gift is for the car, and the upgrade screen has
+    // no way back while the top bar wears its tutorial look. The menu after the tutorial has it again.
+    step->actions.AddListener(step, [showroom] {
+        if (showroom && showroom->upgradeButton) engine::Destroy(showroom->upgradeButton->gameObject());
+    });
     step->actions.AddListener(step, [stepRef, gateRef] {
         const bool bought = engine::Prefs::GetInt(SaveKeys::kUnlockedCars, 0) > 0;
         const int cash = KX_API::GetCurrency() + (GiftPending() ? kGift : 0);

@@ -115,6 +115,7 @@ TEST_F(MenuTutorialSceneTest, TheGuidedPurchaseGoesOnFromWhatThePlayerHadDone) {
         ASSERT_TRUE(Shown(std::string(kPrompts) + "WaitForBuy"));
         EXPECT_TRUE(MainMenuFacade::Instance()->carSelectionUI->active) << "the garage is open";
         EXPECT_EQ(TextOf("MenuCanvas/Showroom Card/Car Name"), "Courier");
+        EXPECT_EQ(Named("MenuCanvas/CarSelection/Upgrade Car"), nullptr) << "no upgrades before the first car";
         ExpectCleanLayout("buy");
         EXPECT_EQ(UserData::TutorialComplete(), 2);
     }

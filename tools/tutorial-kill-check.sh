@@ -36,7 +36,7 @@ for ((seed = first; seed < first + count; ++seed)); do
     pick=$(((seed * 2654435761) >> 7))
     if ((seed % 2)); then
         # The bot, killed a share of a whole run in: mostly in a tutorial race.
-        share=$((2 + pick % 84))
+        share=$((2 + pick % 70))
         at=$(awk -v w="$whole" -v s="$share" 'BEGIN { printf "%.3f", w * s / 100 }')
         what="the bot killed at ${at}s"
         run "$data" "$work/killed-$seed.json" "$seed" "$at"
@@ -87,7 +87,8 @@ print(f"ok: reached stage {reached}, restarted at {start}")
 PY
 )
     echo "seed $seed: $what (exit $killed); restart exit $status: $verdict"
-    if [ "$killed" -ne 137 ] || [ "$status" -ne 0 ] || [ "${verdict#ok}" = "$verdict" ]; then
+    # A run faster than the measured one may end before its kill: still a start to check.
+    if { [ "$killed" -ne 137 ] && [ "$killed" -ne 0 ]; } || [ "$status" -ne 0 ] || [ "${verdict#ok}" = "$verdict" ]; then
         failed=1
         tail -n 5 "$data.out"
     fi

@@ -1,6 +1,7 @@
 // The menu scene's tutorial part: the guided first purchase picks up from what a player had done
 // before the game was closed (nothing, the gift taken, the car bought), each prompt laid out
-// cleanly; and the profile screen opened from the top bar.
+// cleanly, and goes on when the purchase's cut scene ends; and the profile screen opened from the
+// top bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
 #include "game/menus/GarageStore.h"
+#include "game/menus/KX_MainMenuHandler.h"
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/WallClock.h"
@@ -115,11 +117,34 @@ TEST_F(MenuTutorialSceneTest, TheGuidedPurchaseGoesOnFromWhatThePlayerHadDone) {
         ASSERT_TRUE(Shown(std::string(kPrompts) + "WaitForBuy"));
         EXPECT_TRUE(MainMenuFacade::Instance()->carSelectionUI->active) << "the garage is open";
         EXPECT_EQ(TextOf("MenuCanvas/Showroom Card/Car Name"), "Courier");
-        EXPECT_EQ(Named("MenuCanvas/CarSelection/Upgrade Car"), nullptr) << "no upgrades before the first car";
+        EXPECT_EQ(Named("MenuCanvas/CarSelection/Upgrade Car"), nullptr)
+            << "no upgrades before the first car";
         ExpectCleanLayout("buy");
         EXPECT_EQ(UserData::TutorialComplete(), 2);
     }
     engine.reset();  // before the folders go
+}
+
+TEST_F(MenuTutorialSceneTest, WithAPurchaseCutSceneTheStageMovesOnWhenItEnds) {
+    std::function<void()> end;
+    struct Uninstall {
+        ~Uninstall() { KX_MainMenuHandler::playCarBuyCutScene = nullptr; }
+    } uninstall;
+    KX_MainMenuHandler::playCarBuyCutScene = [&](int, std::function<void()> done) { end = std::move(done); };
+    UserData::SetTutorialComplete(2);
+    LoadMenu();
+    Tap(std::string(kNarrator) + "/Response");
+    Frames(60);
+    ASSERT_TRUE(Shown(std::string(kPrompts) + "WaitForBuy"));
+    Tap("MenuCanvas/CarSelection/Buy Car");
+    EXPECT_TRUE(GarageStore::Owns(1));
+    EXPECT_TRUE(Shown(std::string(kPrompts) + "WaitForBuy")) << "the cut scene plays first";
+    EXPECT_EQ(UserData::TutorialComplete(), 2);
+    ASSERT_TRUE(end);
+    end();
+    Frames(60);
+    EXPECT_EQ(UserData::TutorialComplete(), 3);
+    EXPECT_TRUE(Shown(std::string(kPrompts) + "Done"));
 }
 
 TEST_F(MenuTutorialSceneTest, TheProfileOpensFromTheTopBarWithTheRankEarned) {

@@ -33,10 +33,10 @@ narrator="MenuPopupCanvas/Narrator/Response"
 failed=0
 for ((seed = first; seed < first + count; ++seed)); do
     data="$work/data-$seed"
-    pick=$(((seed * 2654435761) >> 7))
+    pick=$(awk -v s="$seed" 'BEGIN { srand(s); rand(); printf "%d", rand() * 1000000 }')
     if ((seed % 2)); then
-        # The bot, killed a share of a whole run in: mostly in a tutorial race.
-        share=$((2 + pick % 70))
+        # The bot, killed a share of a whole run in: the tutorial is about its first half.
+        share=$((2 + pick % 50))
         at=$(awk -v w="$whole" -v s="$share" 'BEGIN { printf "%.3f", w * s / 100 }')
         what="the bot killed at ${at}s"
         run "$data" "$work/killed-$seed.json" "$seed" "$at"
@@ -77,8 +77,8 @@ except Exception:
     print(f"reached stage {reached}; no report after the restart"); sys.exit()
 t = r["tutorial"]
 start = t["stageAtStart"]
-# The stage moves on in the frame its line is written: a kill in that frame may lose it.
-sane = (reached, reached + 1) if reached < 3 else (2, 3, 4)
+# Each stage is on disk before its line is written; the next may be too (a career start adds 1).
+sane = (reached, reached + 1)
 if start not in sane: print(f"reached stage {reached}, restarted at {start}"); sys.exit()
 if len(t["races"]) != max(0, 2 - start): print(f"{len(t['races'])} tutorial races after a restart at {start}"); sys.exit()
 if t["stage"] < 3: print(f"the tutorial stopped at stage {t['stage']}"); sys.exit()

@@ -94,5 +94,6 @@ void MainMenuTutorialManager::WaitForBuy() {
 void MainMenuTutorialManager::CompleteCarPurchaseStage() {
     if (UserData::TutorialComplete() != kCarPurchaseStage) return;
     UserData::SetTutorialComplete(kCarPurchaseStage + 1);
+    engine::Prefs::Save();  // with the purchase, before the closing word
     engine::Log::Info("The guided car purchase is done.");
 }

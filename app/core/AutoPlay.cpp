@@ -445,12 +445,15 @@ struct MenuDriver {
 
 // Presses what the end screen of a race offers as soon as it offers it, on the way back to the
 // menu: Next after a win (the menu opens on the level map with the next level), home after a
-// failure. False while no such button can be pressed yet.
+// failure (the restart of a lost tutorial race). False while no such button can be pressed yet.
 bool PressEndScreen(const RaceLookups& look) {
     if (auto* results = look.results.get())
         if (Tap(results->nextButton.get())) return true;
-    if (auto* failed = look.failed.get())
+    if (auto* failed = look.failed.get()) {
         if (Tap(failed->homeButton.get())) return true;
+        // A lost tutorial race has no way home: its restart runs it again.
+        if (Tap(failed->restartButton.get())) return true;
+    }
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/UI.h"
 #include "game/foundation/GameData.h"
@@ -111,7 +112,20 @@ TEST_F(MenuTutorialSceneTest, TheGuidedPurchaseGoesOnFromWhatThePlayerHadDone) {
         const std::string line = TextOf(std::string(kNarrator) + "/Line");
         EXPECT_EQ(line.find("35,000") != std::string::npos, before == Before::Nothing) << line;
         ExpectCleanLayout("gift");
-        Tap(std::string(kNarrator) + "/Response");
+        if (before == Before::GiftTaken) {
+            // The keyboard: an arrow puts the focus on the narrator's button, Enter presses it.
+            engine::Input::SetAxis("Vertical", -1);
+            Frames(1);
+            engine::Input::SetAxis("Vertical", 0);
+            Frames(1);
+            engine::Input::SetButton("Submit", true);
+            Frames(1);
+            engine::Input::SetButton("Submit", false);
+            Frames(1);
+        } else {
+            Tap(std::string(kNarrator) + "/Response");
+        }
+        EXPECT_FALSE(Shown(std::string(kPrompts) + "Gift"));
         EXPECT_EQ(KX_API::GetCurrency(), 35000) << "the gift is paid once";
         Frames(60);
         ASSERT_TRUE(Shown(std::string(kPrompts) + "WaitForBuy"));

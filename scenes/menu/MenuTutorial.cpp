@@ -17,6 +17,7 @@
 #include "game/menus/KX_MainMenuHandler.h"
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuTutorialManager.h"
+#include "game/menus/MainMenuUI.h"
 #include "game/menus/MenuNavigator.h"
 #include "game/menus/TopBarUI.h"
 #include "game/race/ButtonCheckTutorial.h"
@@ -123,9 +124,15 @@ void BuildMenuTutorial(const MenuTutorialSeams& s) {
     gate->blackImageUI = cover;
     gate->transitionSettings = TransitionSettings{0.4f, 0.5f, Color::black()};
     if (s.root) s.root->mainMenuTutorialManager = gate;
-    // The top bar's tutorial look keeps the cash alone: in the middle of the bar.
+    // The top bar's tutorial look keeps the cash alone: in the middle of the bar. The hidden title
+    // screen takes no taps either.
     Ref<TopBarUI> bar = s.root ? s.root->topBarUI.get() : nullptr;
-    gate->OnTutorialCarSelectionStart.Add(gate, [bar] {
+    Ref<MainMenuUI> title = s.root ? s.root->mainMenuUI.get() : nullptr;
+    gate->OnTutorialCarSelectionStart.Add(gate, [bar, title] {
+        if (auto* group = title ? title->GetComponent<CanvasGroup>() : nullptr) {
+            group->blocksRaycasts = false;
+            group->interactable = false;
+        }
         if (!bar || !bar->cashButton) return;
         auto* cash = bar->cashButton->GetComponent<RectTransform>();
         cash->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

@@ -15,6 +15,7 @@
 #include "game/foundation/UserData.h"
 #include "game/menus/GarageStore.h"
 #include "game/menus/KX_MainMenuHandler.h"
+#include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/WallClock.h"
@@ -109,6 +110,10 @@ TEST_F(MenuTutorialSceneTest, TheGuidedPurchaseGoesOnFromWhatThePlayerHadDone) {
             continue;
         }
         ASSERT_TRUE(Shown(std::string(kPrompts) + "Gift"));
+        Tap("MenuCanvas/MainMenu/Career Button");
+        Frames(30);
+        EXPECT_FALSE(MainMenuFacade::Instance()->levelSelection->active)
+            << "the hidden title screen takes no taps";
         const std::string line = TextOf(std::string(kNarrator) + "/Line");
         EXPECT_EQ(line.find("35,000") != std::string::npos, before == Before::Nothing) << line;
         ExpectCleanLayout("gift");

@@ -19,7 +19,6 @@ namespace engine {
 
 namespace {
 constexpr float kRpmToRad = 2.0f * Mathf::PI / 60.0f;
-constexpr float kGearSpread = 0.85f;        // how the gears share the speed range
 constexpr float kLimiterBand = 3.0f;        // km/h below the top speed over which drive fades out
 constexpr float kHardHitImpulse = 2000.0f;  // N s; lighter knocks leave no damage
 constexpr float kSteerReserve = 2.0f;       // steering lock beyond the grip, for a crisp turn-in
@@ -191,7 +190,8 @@ float VehicleController::GearRatio(int gear) const {
     radius = count ? radius / static_cast<float>(count) : 0.35f;
     float cutOff = std::min(gearShiftUpRPM, maxEngineRPM);
     float topMs = std::max(topSpeed, 1.0f) / 3.6f;
-    float gearTop = topMs * std::pow(static_cast<float>(gear + 1) / static_cast<float>(n), kGearSpread);
+    float gearTop = topMs * std::pow(static_cast<float>(gear + 1) / static_cast<float>(n),
+                                     Mathf::Clamp(gearSpread, 0.1f, 2.0f));
     return cutOff * kRpmToRad * radius / (gearTop * std::max(finalRatio, 0.01f));
 }
 
@@ -306,8 +306,9 @@ void VehicleController::ApplyEngine(float dt, float speedMs) {
         float limit = topSpeed + (boosting_ ? nitroTopSpeedBonus : 0.0f);
         float limiter = Mathf::Clamp01((limit - speedKmh) / kLimiterBand);
         float revLimit = engineSide(currentGear_) >= maxEngineRPM ? 0.0f : 1.0f;
-        wheelTorque =
-            TorqueAt(engineRPM_) * throttle * GearRatio(currentGear_) * finalRatio * limiter * revLimit;
+        const float passed = Mathf::Lerp(Mathf::Clamp01(slippingClutchShare), 1.0f, clutch_);
+        wheelTorque = TorqueAt(engineRPM_) * throttle * passed * GearRatio(currentGear_) * finalRatio *
+                      limiter * revLimit;
     }
     for (auto* w : ws)
         w->motorTorque = 0;

@@ -73,8 +73,11 @@ public:
     std::vector<TorqueKey> engineTorqueCurve;
     float topSpeed = 240.0f;  // km/h
 
-    // ---- gearbox (automatic; gear i reaches topSpeed * ((i + 1) / gearCount)^0.85 at the cut-off) -----
+    // ---- gearbox (automatic; gear i reaches topSpeed * ((i + 1) / gearCount)^gearSpread at the cut-off) --
     int gearCount = 6;
+    // How the gears share the speed range: 1 spaces their top speeds evenly, lower values give long
+    // low gears (a gentler launch) and close high ones.
+    float gearSpread = 0.85f;
     float finalRatio = 3.2f;
     float gearShiftUpRPM = 6500.0f;
     float gearShiftDownRPM = 3000.0f;
@@ -82,6 +85,9 @@ public:
     // Below this throttle the gearbox shifts up early (half-way between the shift rpms).
     float gearShiftingThreshold = 0.75f;
     float clutchInertia = 0.25f;  // s, how fast the clutch engages
+    // The share of the engine's torque the clutch passes while it slips fully (moving off, or held
+    // against something at walking pace); it passes all of it once engaged. 1: all of it at once.
+    float slippingClutchShare = 1.0f;
 
     // ---- brakes --------------------------------------------------------------------------------
     float brakeTorque = 2000.0f;      // N m per wheel at full brake

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr float kTopSpeedLevels = 60.0f;  // km/h the five top-speed levels add
+
 using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
@@ -53,8 +55,12 @@ CarSpec SpecFor(int index) {
     const float t = static_cast<float>(index);
     CarSpec s;
     s.topSpeed = 180.0f + 8.0f * t;  // as the car list's stat maxima
-    s.engineTorque = 320.0f + 25.0f * t;
-    s.brakeTorque = 1800.0f + 100.0f * t;
+    // Engines and brakes stay inside what the tyres take, so that every engine and brake level is felt:
+    // the first car reaches 100 km/h in under 6 s and stops from 200 km/h in about 150 m; with the
+    // engine or the brakes at level 5, in under 4 s and under 100 m. Every engine reaches its car's
+    // top speed with all the top-speed levels bought.
+    s.engineTorque = 280.0f + 25.0f * t;
+    s.brakeTorque = 1080.0f + 60.0f * t;
     s.handling = 0.08f + 0.004f * t;
     s.mass = 1250.0f + 10.0f * t;
     s.paint = palette[index % (sizeof palette / sizeof palette[0])];
@@ -105,6 +111,9 @@ engine::Ref<engine::WheelCollider> AddWheel(GameObject& root, const char* name, 
     auto* wheel = go->AddComponent<engine::WheelCollider>();
     wheel->radius = 0.34f;
     wheel->suspensionDistance = 0.2f;
+    // Sticky tyres: twice a road tyre's grip along the road, so the engine, not the grip, sets the pull
+    // and the brakes stop the car at up to 2 g.
+    wheel->forwardFriction.extremumValue = 2.0f;
     // The model is a sibling, so that the wheel collider's own transform stays at its mount point.
     // The car poses the model from its wheel; the tyre and hub under it lie on their side.
     GameObject* pose = GameObject::Create(std::string(name) + "Model", root.transform());
@@ -182,6 +191,12 @@ engine::VehicleController* BuildCarBody(GameObject& root, const CarSpec& spec) {
     car->brakeTorque = spec.brakeTorque;
     car->steerHelperAngularVelStrength = spec.handling;
     car->steerHelperLinearVelStrength = spec.handling;
+    car->aeroDrag = 0.25f;
+    // Long low gears keep the pull below the grip. Moving off, the clutch passes a third of the
+    // torque, so a car held against a crashed traffic car pushes it at walking pace only and the
+    // race's stuck recovery (below 5 km/h) puts it back on the road.
+    car->gearSpread = 0.5f;
+    car->slippingClutchShare = 0.3f;
     car->useNitro = true;
     return car;
 }
@@ -202,7 +217,7 @@ void BuildCar(GameObject& root, int index) {
     logic->maxEngineTorque = spec.engineTorque * 1.6f;
     logic->maxBrakeTorque = spec.brakeTorque * 2.0f;
     logic->maxHandlingStrength = spec.handling + 0.12f;
-    logic->maxSpeed = spec.topSpeed + 60.0f;
+    logic->maxSpeed = spec.topSpeed + kTopSpeedLevels;
 
     // The upgrade parts of the garage sit on these children.
     for (const char* part : {"Engine", "Brake", "Handling", "Speed", "NOS"})

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/storage/Prefs.h"
 #include "game/foundation/KX_API.h"
@@ -9,7 +11,9 @@
 #include "game/menus/GarageStore.h"
 #include "game/menus/KX_VehicleUpgrade_UpgradeManager.h"
 #include "game/race/KX_PlayerHandler.h"
+#include "game/race/KX_TrafficCar.h"
 #include "scenes/prefabs/PlayerCars.h"
+#include "scenes/race/TrafficPrefabs.h"
 #include "tests/engine/vehicle/VehicleFixture.h"
 
 namespace {
@@ -24,12 +28,12 @@ public:
         RegisterPlayerCarPrefabs();
     }
 
-    // The garage's first car on the road, settled, engine running.
+    // A garage car on the road, settled, engine running.
     VehicleController* Drive(int carIndex = 0) {
         Road();
         controls = MobileControls::Create();
         auto list = KX_PlayerCars::Instance();
-        VehicleController* car = VehicleSpawner::Spawn(list->cars[carIndex].playerCar.get(), {0, 0, 0},
+        VehicleController* car = VehicleSpawner::Spawn(list->cars[carIndex].playerCar.get(), {0, 0.6f, 0},
                                                        Quaternion::identity(), true, true, true);
         car->StartEngine();
         Steps(25);
@@ -46,6 +50,29 @@ public:
         }
         return top;
     }
+    // Seconds from a standstill to 100 km/h at full gas.
+    float ZeroToHundred(VehicleController* car) {
+        controls->gasButton->Press();
+        return TimeTo(car, 100, 20);
+    }
+    // Metres from 200 km/h to a stop on full brake.
+    float StopFromTwoHundred(VehicleController* car) {
+        Cruise(car, 200);
+        const float z0 = car->transform()->position().z;
+        controls->brakeButton->Press();
+        for (int i = 0; i < 1000 && car->speed() > 0.5f; ++i)
+            Steps(1);
+        return car->transform()->position().z - z0;
+    }
+    // Metres the car moves sideways in 0.7 s of full right steer at 150 km/h.
+    float SideStep(VehicleController* car) {
+        controls->gasButton->Press();
+        Cruise(car, 150);
+        const float x0 = car->transform()->position().x;
+        controls->rightButton->Press();
+        Seconds(0.7f);
+        return car->transform()->position().x - x0;
+    }
     // km/h gained in two seconds of nitro from a 120 km/h cruise with the gas held.
     float NitroGain(VehicleController* car) {
         Cruise(car, 120);
@@ -57,21 +84,21 @@ public:
 };
 
 // One row per kind: every level from 0 to 5 bought in turn, then one purchase beyond the top.
-// Price charged, level saved (read after a restart), and the car driven at each level. The garage
-// cars spin their driven wheels up to 100 km/h and stop at the tyres' grip, so more torque and more
-// brake torque are not felt yet: those rows check price and level only.
+// Price charged, level saved (read after a restart), and the first car driven at each level: every
+// level must beat the one before by more than 1 %.
 TEST_F(UpgradeTest, EachLevelChargesItsPriceSavesAndDrivesBetter) {
     struct Row {
         UpgradeKind kind;
         bool higherIsBetter;
         float (UpgradeTest::*measure)(VehicleController*);
+        const char* unit;
     };
     const Row rows[] = {
-        {UpgradeKind::Speed, true, &UpgradeTest::TopSpeedReached},
-        {UpgradeKind::Engine, false, nullptr},
-        {UpgradeKind::Brake, false, nullptr},
-        {UpgradeKind::Handling, true, nullptr},
-        {UpgradeKind::Nitro, true, &UpgradeTest::NitroGain},
+        {UpgradeKind::Speed, true, &UpgradeTest::TopSpeedReached, "km/h reached"},
+        {UpgradeKind::Engine, false, &UpgradeTest::ZeroToHundred, "s to 100 km/h"},
+        {UpgradeKind::Brake, false, &UpgradeTest::StopFromTwoHundred, "m to stop from 200 km/h"},
+        {UpgradeKind::Handling, true, &UpgradeTest::SideStep, "m sideways in 0.7 s at 150 km/h"},
+        {UpgradeKind::Nitro, true, &UpgradeTest::NitroGain, "km/h gained in 2 s of nitro"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(CarUpgrades::Name(row.kind));
@@ -82,6 +109,7 @@ TEST_F(UpgradeTest, EachLevelChargesItsPriceSavesAndDrivesBetter) {
         KX_API::AddCurrency(1000000);
         Prefs::Save();
         float previous = 0;
+        std::string figures;
         for (int level = 0; level <= CarUpgrades::kMaxLevel + 1; ++level) {
             SCOPED_TRACE(level);
             if (level > 0) {
@@ -101,9 +129,10 @@ TEST_F(UpgradeTest, EachLevelChargesItsPriceSavesAndDrivesBetter) {
             const int expected = std::min(level, CarUpgrades::kMaxLevel);
             EXPECT_EQ(CarUpgrades::SavedLevel(0, row.kind), expected);
             EXPECT_EQ(KX_API::GetCurrency(), cash);
-            if (level > CarUpgrades::kMaxLevel || !row.measure) continue;
+            if (level > CarUpgrades::kMaxLevel) continue;
             VehicleController* driven = Drive();
             const float value = (this->*row.measure)(driven);
+            figures += " " + std::to_string(value).substr(0, 5);
             if (level > 0) {
                 if (row.higherIsBetter)
                     EXPECT_GT(value, previous * 1.01f) << "level " << level << " adds nothing";
@@ -111,6 +140,42 @@ TEST_F(UpgradeTest, EachLevelChargesItsPriceSavesAndDrivesBetter) {
                     EXPECT_LT(value, previous * 0.99f) << "level " << level << " adds nothing";
             }
             previous = value;
+        }
+        std::printf("%s, levels 0-5 (%s):%s\n", CarUpgrades::Name(row.kind), row.unit, figures.c_str());
+    }
+}
+
+// Stronger engines must not outgrow the race's stuck recovery, which puts a car back on the road when
+// it drops below 5 km/h: held at full gas against a crashed traffic car, the first and the last car,
+// at engine level 0 and 5, push it at walking pace only.
+TEST_F(UpgradeTest, AtAnyEngineLevelACarPushesACrashedTrafficCarAtWalkingPaceOnly) {
+    for (int carIndex : {0, kPlayerCarCount - 1}) {
+        for (int level : {0, CarUpgrades::kMaxLevel}) {
+            SCOPED_TRACE(testing::Message() << "car " << carIndex << ", engine level " << level);
+            Restart();
+            RegisterPlayerCarPrefabs();
+            scenes::SetUpRaceLayers();
+            scenes::RegisterTrafficPrefabs();
+            CarUpgrades::SaveLevel(CarUpgrades::KeyRoot(carIndex), UpgradeKind::Engine, level);
+            VehicleController* car = Drive(carIndex);
+            GameObject::Find("Road")->layer = scenes::kRoadLayer;  // traffic rides above the road
+            GameObject* traffic =
+                Instantiate(*Prefabs::Find("Traffic Sedan"), {0, 0, 5}, Quaternion::identity());
+            auto* crashed = traffic->GetComponent<KX_TrafficCar>();
+            ASSERT_TRUE(crashed);
+            crashed->crashed = true;
+            crashed->desiredSpeed = 0;
+            controls->gasButton->Press();
+            Seconds(10);  // settled against it
+            float fastest = 0;
+            for (int i = 0; i < 100; ++i) {
+                Steps(1);
+                fastest = std::max(fastest, car->speed());
+            }
+            EXPECT_GT(fastest, 0.5f) << "it does push";
+            EXPECT_LT(fastest, 5.0f) << "km/h";
+            EXPECT_LT(traffic->transform()->position().z - car->transform()->position().z, 5.0f)
+                << "still against it";
         }
     }
 }

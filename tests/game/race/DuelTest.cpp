@@ -363,9 +363,8 @@ TEST_F(DuelRaceTest, PickUpsTakeEffectOnTheCar) {
     const Run down = run(scenes::kSlowDownPrefab);
     const Run repair = run(scenes::kRepairPrefab);
     EXPECT_NEAR(up.speedAtTouch, none.speedAtTouch, 0.5f) << "both runs alike up to the touch";
-    // The speed-up raises the engine torque twentyfold for five seconds; the car's tyres take little of
-    // it at speed, so it must at least never slow the car.
-    EXPECT_GE(up.speedAfter, none.speedAfter - 0.5f) << "km/h";
+    // The speed-up raises the engine torque twentyfold for five seconds: up to the tyres' grip.
+    EXPECT_GT(up.speedAfter, none.speedAfter + 15) << "km/h";
     EXPECT_LT(down.speedAfter, none.speedAfter - 20) << "km/h";
     EXPECT_EQ(none.health, 30);
     EXPECT_EQ(repair.health, 100);

@@ -19,7 +19,7 @@ using namespace engine;
 
 struct RaceRun {
     std::vector<float> trace;  // the car's x, z and speed every half second of game time
-    float topSpeed = 0;        // km/h
+    float topSpeed = 0;        // km/h, after the start
     int nearMisses = 0;
     int hits = 0;
     size_t activeTraffic = 0;  // most traffic cars on the road at once
@@ -68,7 +68,8 @@ protected:
             if (cam) cam->transform()->SetPosition(p + Vector3{0, 2.5f, -6});
             engine->Step(1.0f / 60);
             gameSeconds += Time::deltaTime();
-            run.topSpeed = std::max(run.topSpeed, player->speed);
+            if (gameSeconds > 2)
+                run.topSpeed = std::max(run.topSpeed, player->speed);  // past the start's 180
             if (KX_TrafficPooling* pool = KX_TrafficPooling::Instance()) {
                 size_t active = 0;
                 for (auto& c : pool->_trafficCars)
@@ -90,7 +91,7 @@ protected:
 
 TEST_F(TrafficRaceTest, AMinuteAtFullSpeedInTrafficBringsNearMissesAndHitsAndRepeatsForItsSeed) {
     RaceRun first = Run(7);
-    EXPECT_GE(first.topSpeed, 180);
+    EXPECT_GE(first.topSpeed, 150);  // back up to speed between the hits
     EXPECT_GT(first.activeTraffic, 10u);
     EXPECT_GT(first.nearMisses, 0);
     EXPECT_GT(first.hits, 0);

@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override {
         WallClock::UseSystemClock();
+        engine::Physics::IgnoreLayerCollision(0, engine::LayerMask::NameToLayer("TrafficCar"), false);
         EngineTest::TearDown();
     }
 
@@ -106,6 +107,11 @@ protected:
         RealSeconds(1);
         Tap(kNext);
     }
+    // This player does what the prompts ask and nothing more, so the traffic passes through the
+    // car rather than end the race on a crash (dodging is the bot's and the race tests' business).
+    static void NoCrashes() {
+        engine::Physics::IgnoreLayerCollision(0, engine::LayerMask::NameToLayer("TrafficCar"));
+    }
     static int64_t RaceId() {
         return GameSceneFacade::Instance() ? GameSceneFacade::Instance()->GetInstanceID() : 0;
     }
@@ -118,6 +124,7 @@ TEST_F(TutorialEndToEndTest, FromTheFirstStartThroughBothTutorialRacesAndTheFirs
     Frames(1);
     ASSERT_TRUE(GameSceneFacade::Instance()->InTutorial());
     EXPECT_EQ(GameSceneFacade::Instance()->startTutorialIndex(), 0);
+    NoCrashes();
 
     const std::string p = kRacePrompts;
     Prompt(p + "Welcome");
@@ -139,6 +146,7 @@ TEST_F(TutorialEndToEndTest, FromTheFirstStartThroughBothTutorialRacesAndTheFirs
     ASSERT_TRUE(Until([&] { return Scene() == kRace && RaceId() != 0 && RaceId() != first; }, 20));
     Frames(1);
     EXPECT_EQ(GameSceneFacade::Instance()->startTutorialIndex(), 1);
+    NoCrashes();
     Prompt(p + "NearMiss");
     Tap(p + "NearMiss/Card/GotIt");
     Resumed(p + "NearMiss");

@@ -1,8 +1,10 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "scenes/menu/CustomizationScreen.h"
 #include "scenes/menu/GarageScreens.h"
 #include "scenes/menu/MenuTutorial.h"
 #include "scenes/menu/ProfileScreen.h"
+#include "scenes/menu/SettingsScreen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -461,6 +463,8 @@ void BuildMenuScene(Scene&) {
     garage.mainMenu = mainMenu;
     garage.navigator = nav;
     BuildGarageScreens(garage);
+    BuildCustomizationScreen(garage);
+    BuildSettingsScreen(garage);
 
     BuildProfileScreen(c, topBar, mainMenu);
     BuildMenuTutorial(MenuTutorialSeams{root, handler, nav});

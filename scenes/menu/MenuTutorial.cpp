@@ -152,10 +152,14 @@ void BuildMenuTutorial(const MenuTutorialSeams& s) {
 
     // A player who bought the car already (the game was closed before the stage was saved) has
     // nothing left to buy here: only the closing word.
-    // No upgrades on the way to the first car: the gift is for the car, and the upgrade screen has
-    // no way back while the top bar wears its tutorial look. The menu after the tutorial has it again.
-    step->actions.AddListener(step, [showroom] {
+    // No upgrades or customising on the way to the first car: the gift is for the car, and those
+    // screens have no way back while the top bar wears its tutorial look. The menu after the
+    // tutorial has them again.
+    Ref<BasePanel> garagePanel = s.root ? s.root->carSelectionUI.get() : nullptr;
+    step->actions.AddListener(step, [showroom, garagePanel] {
         if (showroom && showroom->upgradeButton) engine::Destroy(showroom->upgradeButton->gameObject());
+        if (Transform* custom = garagePanel ? garagePanel->transform()->Find("Customize Car") : nullptr)
+            engine::Destroy(custom->gameObject());
     });
     step->actions.AddListener(step, [stepRef, gateRef] {
         const bool bought = engine::Prefs::GetInt(SaveKeys::kUnlockedCars, 0) > 0;

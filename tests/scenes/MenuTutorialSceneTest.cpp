@@ -136,8 +136,9 @@ TEST_F(MenuTutorialSceneTest, TheGuidedPurchaseGoesOnFromWhatThePlayerHadDone) {
         ASSERT_TRUE(Shown(std::string(kPrompts) + "WaitForBuy"));
         EXPECT_TRUE(MainMenuFacade::Instance()->carSelectionUI->active) << "the garage is open";
         EXPECT_EQ(TextOf("MenuCanvas/Showroom Card/Car Name"), "Courier");
-        EXPECT_EQ(Named("MenuCanvas/CarSelection/Upgrade Car"), nullptr)
-            << "no upgrades before the first car";
+        for (const char* away :
+             {"MenuCanvas/CarSelection/Upgrade Car", "MenuCanvas/CarSelection/Customize Car"})
+            EXPECT_EQ(Named(away), nullptr) << away << ": no way back from there in the tutorial";
         ExpectCleanLayout("buy");
         EXPECT_EQ(UserData::TutorialComplete(), 2);
     }

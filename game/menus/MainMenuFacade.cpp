@@ -15,6 +15,7 @@
 #include "game/menus/InteractivityBlockerUI.h"
 #include "game/menus/LevelButtonsUI.h"
 #include "game/menus/LevelSelection.h"
+#include "game/menus/MainMenuTutorialManager.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/MatchMakingUI.h"
 #include "game/menus/PVPSingleButtonUI.h"
@@ -44,6 +45,9 @@ MainMenuFacade::MainMenuFacade() {
 
 void MainMenuFacade::Awake() {
     Singleton<MainMenuFacade>::Awake();
+    if (mainMenuTutorialManager)
+        tutorialStart_ = mainMenuTutorialManager->OnTutorialCarSelectionStart.Add(
+            this, [this] { MainMenuTutorialManager_OnTutorialCarSelectionStart(); });
     play_ = PlaySectionUI::OnPlayLevelButtonClicked.Add(this,
                                                         [this] { PlaySectionUI_OnPlayLevelButtonClicked(); });
     if (levelSelection)
@@ -68,6 +72,7 @@ void MainMenuFacade::Awake() {
 }
 
 void MainMenuFacade::OnDestroy() {
+    if (mainMenuTutorialManager) mainMenuTutorialManager->OnTutorialCarSelectionStart.Remove(tutorialStart_);
     PlaySectionUI::OnPlayLevelButtonClicked.Remove(play_);
     WarningUI::OnYesButtonClicked.Remove(warningYes_);
     PVPSingleButtonUI::OnPVPSingleButtonClicked.Remove(duelCard_);
@@ -118,7 +123,16 @@ void MainMenuFacade::AddUI(engine::GameObject* object) {
 }
 
 void MainMenuFacade::PlayOpeningCutScene() {
-    if (playOpeningCutScene) playOpeningCutScene();
+    if (playOpeningCutScene) {
+        playOpeningCutScene();
+        return;
+    }
+    // No opening timeline in this menu: it is over before it began.
+    if (mainMenuTutorialManager) mainMenuTutorialManager->OpeningCutSceneFinished();
+}
+
+void MainMenuFacade::CarPurchaseFinished() {
+    if (mainMenuTutorialManager) mainMenuTutorialManager->WaitForBuy();
 }
 
 void MainMenuFacade::HideMainMenuUI() {

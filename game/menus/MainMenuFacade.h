@@ -23,6 +23,7 @@ class LevelSelection;
 class LevelButtonsUI;
 class ConfirmationUI;
 class MatchMakingUI;
+class MainMenuTutorialManager;
 
 class MainMenuFacade : public Singleton<MainMenuFacade> {
 public:
@@ -52,6 +53,7 @@ public:
     engine::Ref<KX_UIInfoDisplayer> infoDisplayer;  // says why a start was refused
     engine::Ref<ConfirmationUI> confirmationUI;     // the duel's fee popup, once there is one
     engine::Ref<MatchMakingUI> matchMakingUI;       // the show before a duel, once there is one
+    engine::Ref<MainMenuTutorialManager> mainMenuTutorialManager;  // the tutorial gate
     engine::TransitionSettings transitionSettings;
 
     // The showroom's "race the car on show" of a career start (the garage fills it in).
@@ -67,7 +69,12 @@ public:
     void GoToGarage();
     void HandleResponseButtonClicked();
     void AddUI(engine::GameObject* object);
+    // Plays the opening timeline of the tutorial's car purchase; without one the purchase starts at
+    // once.
     void PlayOpeningCutScene();
+    // A car purchase is over (its cut scene ended, or it was bought where none plays): the tutorial's
+    // guided purchase goes on.
+    void CarPurchaseFinished();
     void HideMainMenuUI();
     void HideTopBarUI();
     void LoadGameScene();
@@ -92,7 +99,8 @@ private:
     void FuelUI_OnConsumeFuelAction();
     void GoToLoadingScreen();
 
-    engine::EventToken play_ = 0, warningYes_ = 0, blockOn_ = 0, blockOff_ = 0, consumed_ = 0, consume_ = 0;
+    engine::EventToken tutorialStart_ = 0, play_ = 0, warningYes_ = 0, blockOn_ = 0, blockOff_ = 0,
+                       consumed_ = 0, consume_ = 0;
     bool careerStarting_ = false;
     engine::EventToken duelCard_ = 0, duelStart_ = 0;
     int pendingFee_ = -1;  // the fee of the card the confirmation is open for; -1 none

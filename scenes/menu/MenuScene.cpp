@@ -3,6 +3,8 @@
 #include "scenes/menu/CustomizationScreen.h"
 #include "scenes/menu/GarageScreens.h"
 #include "scenes/menu/ModeScreens.h"
+#include "scenes/menu/MenuTutorial.h"
+#include "scenes/menu/ProfileScreen.h"
 #include "scenes/menu/SettingsScreen.h"
 
 #include <cmath>
@@ -474,6 +476,9 @@ void BuildMenuScene(Scene&) {
     BuildModeScreens(modes);
     BuildCustomizationScreen(garage);
     BuildSettingsScreen(garage);
+
+    BuildProfileScreen(c, topBar, mainMenu);
+    BuildMenuTutorial(MenuTutorialSeams{root, handler, nav});
 }
 
 void RegisterMenuScene() {

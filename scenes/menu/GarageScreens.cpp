@@ -14,6 +14,7 @@
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/MenuNavigator.h"
+#include "scenes/menu/GarageCutScenes.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceUIWidgets.h"
 
@@ -207,6 +208,7 @@ void BuildGarageScreens(const GarageSeams& s) {
     MainMenuFacade::selectLevelScene = [h] {
         if (h) h->SelectCar();
     };
+    BuildGarageCutScenes(s, spot->transform());
     if (s.navigator)
         s.navigator->preferred.insert(
             s.navigator->preferred.end(),

@@ -10,9 +10,11 @@
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/ads/AdsPluginScript.h"
@@ -249,6 +251,53 @@ TEST_F(GarageSceneTest, TheOpeningCutSceneRaisesItsFinishWithOrWithoutItsTimelin
             << "the showroom has its camera back";
         MainMenuCutSceneManager::OnOpeningCutSceneFinishAction.Remove(t);
     }
+}
+
+// The showroom at both screen sizes, as the camera turns: the car on show is drawn clear of the
+// garage's card and buttons (its screen box, from the corners of its body, meets none of them).
+TEST_F(GarageSceneTest, NothingOfTheGarageScreenLiesOverTheCar) {
+    LoadMenu();
+    OpenGarage();
+    auto* g = root->carSelectionUI->transform();
+    std::vector<engine::RectTransform*> widgets = {
+        engine::RectTransform::Of(g->Find("Previous Car")->gameObject()),
+        engine::RectTransform::Of(g->Find("Next Car")->gameObject()),
+        engine::RectTransform::Of(garage->buyCarButton->gameObject()),
+        engine::RectTransform::Of(garage->tryCarButton->gameObject()),
+        engine::RectTransform::Of(
+            static_cast<CarSelectionUI*>(root->carSelectionUI.get())->showroomCard.get()),
+    };
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+        engine::Screen::SetResolution(w, h);
+        for (int look = 0; look < 4; ++look) {
+            Seconds(3);  // the camera turns on by itself
+            SCOPED_TRACE(testing::Message() << w << "x" << h << ", look " << look);
+            const engine::Camera* cam = engine::Camera::main();
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (auto* r :
+                 garage->createdCars[garage->carIndex]->GetComponentsInChildren<engine::MeshRenderer>()) {
+                const engine::Bounds b = r->bounds();
+                for (int i = 0; i < 8; ++i) {
+                    const engine::Vector3 c{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                                            i & 4 ? b.max().z : b.min().z};
+                    const engine::Vector3 p =
+                        cam->WorldToScreenPoint(c, static_cast<float>(w), static_cast<float>(h));
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                    y1 = std::max(y1, p.y);
+                }
+            }
+            EXPECT_GT(x1 - x0, w * 0.1f) << "the car is on show";
+            for (auto* rt : widgets) {
+                ASSERT_NE(rt, nullptr);
+                const engine::Rect r = rt->worldRect();
+                const bool meets = r.x < x1 && (r.x + r.width) > x0 && r.y < y1 && (r.y + r.height) > y0;
+                EXPECT_FALSE(meets) << rt->gameObject()->name() << " [" << r.x << "," << (r.x + r.width)
+                                    << "]x[" << r.y << "," << (r.y + r.height) << "] over the car [" << x0
+                                    << "," << x1 << "]x[" << y0 << "," << y1 << "]";
+            }
+        }
+    }
+    engine::Screen::SetResolution(1920, 1080);
 }
 
 // The upgrade screen: the level, the price and the level bar of each kind; a bought level reaches

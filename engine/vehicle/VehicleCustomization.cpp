@@ -1,5 +1,6 @@
 #include "engine/vehicle/VehicleCustomization.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -135,15 +136,31 @@ void VehicleCustomization::Build() {
     if (!body)
         if (Transform* t = transform()->Find("Body")) body = t->GetComponent<MeshRenderer>();
 
-    // Sizes follow the car's body box (the collider on the root, else a mid-size car).
+    // Sizes follow the painted body as it is drawn (its shell may be larger or smaller than the
+    // car's collision box), else the body box on the root, else a mid-size car.
     Vector3 b{1.8f, 0.75f, 4.1f};
     float bodyY = 0.15f;
-    if (auto* box = GetComponent<BoxCollider>()) {
+    if (body && body->transform()->parent() == transform()) {
+        b = body->size;
+        bodyY = body->transform()->localPosition().y + body->offset.y;
+    } else if (auto* box = GetComponent<BoxCollider>()) {
         b = box->size.value();
         bodyY = box->center.value().y;
     }
     const float top = bodyY + b.y * 0.5f;
     const float bottom = bodyY - b.y * 0.5f;
+    // The highest of the car's own shapes (a cabin, a roof): the sirens stand on it. The shapes in
+    // the body's own colour (a roof) are painted with it.
+    float roof = top + 0.5f;
+    bool shaped = false;
+    const Color bodyColor = body ? body->material().color() : Color::white();
+    for (Transform* child : transform()->children())
+        if (auto* r = child->GetComponent<MeshRenderer>()) {
+            const float y = child->localPosition().y + r->offset.y + r->size.y * 0.5f;
+            roof = shaped ? std::max(roof, y) : y;
+            shaped = true;
+            if (body && r != body.get() && r->material().color() == bodyColor) painted_.emplace_back(r);
+        }
 
     GameObject* parts = GameObject::Create("Customization", transform());
     Transform* p = parts->transform();
@@ -160,7 +177,6 @@ void VehicleCustomization::Build() {
     neon_obj_->SetActive(false);
 
     // Sirens on the roof: a red and blue bar, or one amber beacon.
-    const float roof = top + 0.5f;
     {
         GameObject* bar = GameObject::Create("Siren_0", p);
         bar->transform()->SetLocalPosition({0, roof + 0.08f, -0.2f});
@@ -243,6 +259,8 @@ void VehicleCustomization::Build() {
 void VehicleCustomization::Paint(Color color) {
     Build();
     if (body) body->material().SetColor("_BaseColor", color);
+    for (auto& part : painted_)
+        if (part) part->material().SetColor("_BaseColor", color);
 }
 
 Color VehicleCustomization::paint() const {

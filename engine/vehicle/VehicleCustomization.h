@@ -48,7 +48,8 @@ public:
     // ---- what is shown -----------------------------------------------------------------------------
     // The painted body part: the child "Body" unless set.
     Ref<MeshRenderer> body;
-    // The body colour (material 0's "_BaseColor").
+    // The body colour (material 0's "_BaseColor"), also on the car's other shapes that wore the
+    // body's colour when the parts were built (a roof).
     void Paint(Color color);
     Color paint() const;
     // -1 hides every set; an index outside the catalogue is refused with a warning (false).
@@ -93,7 +94,8 @@ private:
     std::array<Ref<GameObject>, kSirenCount> sirens_;
     std::array<Ref<GameObject>, kSpoilerCount> spoilers_;
     std::array<Ref<GameObject>, kDecalSlotCount> decalSlots_;
-    std::vector<WheelLook> wheelLooks_;  // the template's own wheels, as built
+    std::vector<WheelLook> wheelLooks_;       // the template's own wheels, as built
+    std::vector<Ref<MeshRenderer>> painted_;  // shapes painted with the body
     int neon_ = -1, siren_ = -1, spoiler_ = -1, wheel_ = -1;
     std::array<int, kDecalSlotCount> decals_{-1, -1, -1};
     bool built_ = false;

@@ -48,7 +48,7 @@ void AnimationBase::Open() {
     TakeSpritesBeforeFirstRun();
     StopAnimations();
     gameObject()->SetActive(true);
-    engine::AudioManager::Play(kOpenSound, UserData::SoundVolume(), 1, 0, kMixerGroup);
+    engine::AudioManager::Play(kOpenSound, 1, 1, 0, kMixerGroup);
     for (auto& image : imageArray) {
         if (!image) continue;
         image->sprite = initialImage;
@@ -102,7 +102,7 @@ void AnimationBase::EnableGameObjects() {
 void AnimationBase::Close() {
     TakeSpritesBeforeFirstRun();
     StopAnimations();
-    engine::AudioManager::Play(kCloseSound, UserData::SoundVolume(), 1, 0, kMixerGroup);
+    engine::AudioManager::Play(kCloseSound, 1, 1, 0, kMixerGroup);
     for (auto& obj : gameObjectArray)
         if (obj) obj->SetActive(false);
     for (auto& image : imageArray) {

@@ -110,6 +110,32 @@ bool CarCustomization::Owns(CustomItem kind, int index) const {
     return false;
 }
 
+int CarCustomization::Chosen(CustomItem kind) const {
+    auto inRange = [&](int v) { return v >= -1 && v < Count(kind) ? v : -1; };
+    switch (kind) {
+        case CustomItem::Paint: {
+            const std::string saved = Prefs::GetString(Key(SaveKeys::kBodyColor));
+            const auto& colors = PaintColors();
+            for (size_t i = 0; i < colors.size(); ++i)
+                if (!saved.empty() && VehicleCustomization::ColorToPrefText(colors[i]) == saved)
+                    return static_cast<int>(i);
+            return -1;
+        }
+        case CustomItem::Neon:
+            return inRange(Prefs::GetInt(Key(SaveKeys::kSelectedNeon), -1));
+        case CustomItem::Siren:
+            return inRange(Prefs::GetInt(Key(SaveKeys::kSelectedSiren), -1));
+        case CustomItem::Spoiler:
+            return inRange(Prefs::GetInt(Key(SaveKeys::kSelectedSpoiler), -1));
+        case CustomItem::Wheel:
+            return inRange(Prefs::GetInt(Key(SaveKeys::kSelectedWheel), -1));
+        case CustomItem::Decal:
+            if (decalSlot < 0 || decalSlot >= VehicleCustomization::kDecalSlotCount) return -1;
+            return inRange(Prefs::GetInt(Key(VehicleCustomization::DecalSlotName(decalSlot)), -1));
+    }
+    return -1;
+}
+
 CarCustomization::Result CarCustomization::Buy(CustomItem kind, int index, VehicleCustomization* car) {
     Result r;
     if (index < -1 || index >= Count(kind) || (kind == CustomItem::Paint && index < 0)) {

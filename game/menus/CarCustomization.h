@@ -36,6 +36,9 @@ public:
     static const char* ItemName(CustomItem kind);  // "paint", "neon", ...
 
     bool Owns(CustomItem kind, int index) const;
+    // What this car has chosen of a kind, as saved (-1 none; paint: the shop colour saved, or -1;
+    // decal: what `decalSlot` holds). Reads quietly: Apply reports bad saved values.
+    int Chosen(CustomItem kind) const;
 
     struct Result {
         bool ok = false;

@@ -9,11 +9,16 @@ void CarSelectionUI::Open() {
 }
 
 void CarSelectionUI::Update() {
-    const bool showroom = active || (upgradesUI && upgradesUI->active);
+    bool side = false;
+    for (const auto& p : sidePanels)
+        side = side || (p && p->active);
+    const bool upgrading = upgradesUI && upgradesUI->active;
+    const bool showroom = active || upgrading || side;
+    const bool card = showroom && !side;
     if (menuBackdrop && menuBackdrop->activeSelf() == showroom) menuBackdrop->SetActive(!showroom);
-    if (showroomCard && showroomCard->activeSelf() != showroom) showroomCard->SetActive(showroom);
+    if (showroomCard && showroomCard->activeSelf() != card) showroomCard->SetActive(card);
     if (showroomCamera)
-        showroomCamera->lookShift = upgradesUI && upgradesUI->active ? upgradesLookShift : garageLookShift;
+        showroomCamera->lookShift = side ? sideLookShift : upgrading ? upgradesLookShift : garageLookShift;
 }
 
 void UpgradesUI::Open() {

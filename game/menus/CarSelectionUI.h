@@ -2,6 +2,8 @@
 // the menu's backdrop is put away so the car shows, and the showroom's name and stat card is up.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "game/foundation/BasePanel.h"
 
@@ -12,6 +14,10 @@ class CarSelectionUI : public BasePanel {
 public:
     engine::Ref<KX_MainMenuHandler> handler;
     engine::Ref<BasePanel> upgradesUI;
+    // Screens whose shop stands on the right over the showroom (customisation): the car stands on
+    // the left, where the name card is put away.
+    std::vector<engine::Ref<BasePanel>> sidePanels;
+    float sideLookShift = -3.6f;
     engine::Ref<KX_ShowroomCamera> showroomCamera;
     float garageLookShift = -1.2f;                 // the car stands right of the name card
     float upgradesLookShift = 0.9f;                // the car between the upgrade list and the card

@@ -12,6 +12,7 @@
 #include "engine/vehicle/MobileControls.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
+#include "game/race/KX_RoadPooling.h"
 #include "game/race/KX_TrafficPooling.h"
 
 using engine::Prefs;
@@ -123,6 +124,8 @@ void GameSettings::Apply() {
     const int distance = DrawDistance();
     if (engine::Camera* cam = engine::Camera::main()) cam->farClipPlane = static_cast<float>(distance);
     KX_TrafficPooling::keepAhead = std::max(kMinTrafficAhead, static_cast<float>(distance));
+    // The road reaches as far as the eye and always under the whole traffic band.
+    KX_RoadPooling::keepAhead = KX_TrafficPooling::keepAhead;
 
     engine::AudioMixerGroup::Get(kMusicBus)->volume = MusicVolume() / kDefaultMusicVolume;
     engine::AudioMixerGroup::Get(kEffectsBus)->volume = SoundVolume();

@@ -11,7 +11,7 @@ HandlerUI::HandlerUI() {
 void HandlerUI::Awake() {
     if (responseButton)
         responseButton->onClick.AddListener(this, [this] {
-            engine::AudioManager::Play(kResponseSound, UserData::SoundVolume(), 1);
+            engine::AudioManager::Play(kResponseSound, 1, 1);
             Hide();
         });
 }

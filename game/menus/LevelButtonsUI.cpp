@@ -91,7 +91,7 @@ void LevelButtonsUI::OnLevelButtonClicked(int i) {
     LevelSingleButtonUI* b = i >= 0 && i < count ? levelSingleButtonUIs[i].get() : nullptr;
     if (!b || b->currentState == LevelSingleButtonUI::LevelButtonState::Locked) {
         if (b) b->ShakeIcon();
-        engine::AudioManager::Play(kNegativeSound, UserData::SoundVolume(), 1);
+        engine::AudioManager::Play(kNegativeSound, 1, 1);
         return;
     }
     if (i == selectedIndex) return;
@@ -99,6 +99,6 @@ void LevelButtonsUI::OnLevelButtonClicked(int i) {
         if (other && other->currentState != LevelSingleButtonUI::LevelButtonState::Locked)
             other->MarkUnSelected();
     b->MarkSelected();
-    engine::AudioManager::Play(kSelectionSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kSelectionSound, 1, 1);
     selectedIndex = i;
 }

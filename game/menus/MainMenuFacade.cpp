@@ -21,7 +21,7 @@
 
 namespace {
 void Play(const char* sound) {
-    engine::AudioManager::Play(sound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(sound, 1, 1);
 }
 void SetAlpha(engine::Component* c, float alpha) {
     if (!c) return;

@@ -16,7 +16,7 @@ void PlaySectionUI::Awake() {
     if (upgradeButton)
         upgradeButton->onClick.AddListener(this, [] {
             OnUpgradeButtonClicked.Invoke();
-            engine::AudioManager::Play(kTransitionSound, UserData::SoundVolume(), 1);
+            engine::AudioManager::Play(kTransitionSound, 1, 1);
         });
     background_ = LevelSelection::OnBgButtonClicked.Add(this, [this] { Fold(); });
     selected_ =
@@ -57,5 +57,5 @@ void PlaySectionUI::Hide() {
 }
 
 void PlaySectionUI::PLaySound() {
-    engine::AudioManager::Play(kClickSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kClickSound, 1, 1);
 }

@@ -21,8 +21,7 @@ std::string Grouped(int value) {
 
 void TopBarUI::Awake() {
     if (backButton)
-        backButton->onClick.AddListener(
-            this, [] { engine::AudioManager::Play(kBackSound, UserData::SoundVolume(), 1); });
+        backButton->onClick.AddListener(this, [] { engine::AudioManager::Play(kBackSound, 1, 1); });
     coins_ = KX_API::OnPlayerCoinsChanged.Add(this, [this] { RefreshWallet(); });
     gold_ = KX_API::OnPlayerGoldChanged.Add(this, [this] { RefreshWallet(); });
     RefreshWallet();

@@ -21,7 +21,7 @@ void TrailPathUI::Start() {
 void TrailPathUI::StartFill() {
     Start();
     if (image) image->color = fillColor;
-    engine::AudioManager::Play(kFillSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kFillSound, 1, 1);
     if (!fillImage) {
         // Nothing to fill: done at once, so that the map does not stay blocked.
         Finish();
@@ -43,7 +43,7 @@ engine::Routine TrailPathUI::Fill() {
 
 void TrailPathUI::Finish() {
     if (fillImage) fillImage->SetFillAmount(1);
-    engine::AudioManager::Play(kUnlockSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kUnlockSound, 1, 1);
     isPlayedOneTime = true;
     OnFillComplete.Invoke();
     if (image) image->color = defaultColor;

@@ -18,7 +18,7 @@ void BrokenGlassUI::ShowBrokenGlassEffect() {
     if (fade_.IsActive()) fade_.Kill();
     glass->gameObject()->SetActive(true);
     glass->color = engine::Color::white();
-    engine::AudioManager::Play(kGlassSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kGlassSound, 1, 1);
 
     if (engine::RectTransform* hud = screenShakeEffect.get()) {
         if (shake_.IsActive())

@@ -25,7 +25,7 @@ Collectable::Effect Collectable::EffectOf(Type type) {
 
 void Collectable::Start() {
     if (collectableGameObject) collectableGameObject->SetActive(false);
-    AudioManager::Play(kSpawnSound, UserData::SoundVolume(), 1);
+    AudioManager::Play(kSpawnSound, 1, 1);
     GameObject* particle = spawnParticle.get();
     if (!particle) {
         if (collectableGameObject) collectableGameObject->SetActive(true);
@@ -47,7 +47,7 @@ void Collectable::OnTriggerEnter(Collider& other) {
     taken_ = true;
     if (auto* own = GetComponent<Collider>()) own->SetEnabled(false);
     OnCollectableCollected.Invoke(type);
-    AudioManager::Play(kCollectSound, UserData::SoundVolume(), 1);
+    AudioManager::Play(kCollectSound, 1, 1);
     PlayEffect();
     Destroy(gameObject(), effectDuration + 0.1f);
 }

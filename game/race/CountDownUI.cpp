@@ -16,7 +16,7 @@ void CountDownUI::Awake() {
 }
 
 void CountDownUI::StartCountDown() {
-    engine::AudioManager::Play(kSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kSound, 1, 1);
     const bool animated = animator && animator->HasState(kState);
     if (animated) animator->Play(kState);
     OnCountDownStart.Invoke();

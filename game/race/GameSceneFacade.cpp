@@ -254,7 +254,7 @@ void GameSceneFacade::CutSceneManager_OnFinishCutSceneEnd() {
 engine::Task<> GameSceneFacade::FinishPhoto() {
     co_await engine::BindTo(this);
     const auto life = lifeToken();
-    engine::AudioManager::Play(kShutterSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kShutterSound, 1, 1);
     // The picture is taken first and the white flash shown once it is: taken during the flash, the
     // photo would be a white page.
     bool answered = false;

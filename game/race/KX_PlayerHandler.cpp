@@ -439,6 +439,6 @@ void KX_PlayerHandler::GameFailed(LevelFailedReason reason) {
     if (gameOver) return;
     _levelFailedReason = reason;
     hasFailed = true;
-    engine::AudioManager::Play(kMissionFailSound, UserData::SoundVolume(), 1.0f);
+    engine::AudioManager::Play(kMissionFailSound, 1, 1.0f);
     GameOver().Forget();
 }

@@ -1,6 +1,7 @@
 #include "game/race/KX_RoadPooling.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FindCached.h"
@@ -83,7 +84,17 @@ void KX_RoadPooling::CreateRoads() {
 
     allRoads = GameObject::Create("All Roads");
     roads.clear();
-    for (int copy = 0; copy < roadAmountInPool; ++copy) {
+    // A piece is moved on once the camera is two of its lengths past its start, so the chain keeps
+    // its whole length less two pieces ahead of the camera.
+    float round = 0, longest = 0;
+    for (float l : roadLength) {
+        round += l;
+        longest = std::max(longest, l);
+    }
+    int copies = roadAmountInPool;
+    if (round > 0 && std::isfinite(keepAhead))
+        copies = std::max(copies, static_cast<int>(std::ceil((keepAhead + 2 * longest) / round)));
+    for (int copy = 0; copy < copies; ++copy) {
         for (size_t t = 0; t < roadObjects.size(); ++t) {
             GameObject* tmpl = roadObjects[t].roadObject.get();
             GameObject* clone = tmpl ? Instantiate(*tmpl) : nullptr;

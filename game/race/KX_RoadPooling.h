@@ -1,6 +1,7 @@
 // The endless road: clones the road piece templates of the scene into a chain along +z when the
 // race scene is created and, every frame, moves each piece the camera has left far enough behind
-// to the front of the chain.
+// to the front of the chain. The chain has at least roadAmountInPool copies of each template, and
+// as many more as it takes to keep `keepAhead` metres of road ahead of the camera.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,10 @@ public:
 
     // The cached pool; when none is cached (or it was destroyed), the first one in the scene.
     static KX_RoadPooling* Instance();
+
+    // Metres of road kept ahead of the camera (the settings' draw distance, and at least the
+    // traffic band); read when the chain is made.
+    static inline float keepAhead = 400.0f;
 
     int roadAmountInPool = 5;
     std::vector<float> roadLength;  // metres, one per template, measured on creation

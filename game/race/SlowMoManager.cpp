@@ -57,7 +57,7 @@ void SlowMoManager::TurnOffSlowMO() {
 }
 
 void SlowMoManager::StartSlowMo() {
-    engine::AudioManager::Play(kStartSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kStartSound, 1, 1);
     OnSlowMoStart.Invoke();
     if (timeGlide_.running()) StopCoroutine(timeGlide_);
     if (weightGlide_.running()) StopCoroutine(weightGlide_);
@@ -67,7 +67,7 @@ void SlowMoManager::StartSlowMo() {
 }
 
 void SlowMoManager::EndSlowMo() {
-    engine::AudioManager::Play(kEndSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kEndSound, 1, 1);
     OnSlowMoEnd.Invoke();
     if (timeGlide_.running()) StopCoroutine(timeGlide_);
     if (weightGlide_.running()) StopCoroutine(weightGlide_);

@@ -84,7 +84,7 @@ void TimeLeftUI::Update() {
     if (timeLeft <= kWarningTime && !soundPlayed) {
         soundPlayed = true;
         if (audioSource) {
-            audioSource->volume = UserData::SoundVolume();
+            audioSource->volume = 1;  // the "Effects" bus carries the player's volume
             audioSource->Play();
         }
     }

@@ -1,6 +1,8 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "scenes/menu/CustomizationScreen.h"
 #include "scenes/menu/GarageScreens.h"
+#include "scenes/menu/SettingsScreen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -459,6 +461,8 @@ void BuildMenuScene(Scene&) {
     garage.mainMenu = mainMenu;
     garage.navigator = nav;
     BuildGarageScreens(garage);
+    BuildCustomizationScreen(garage);
+    BuildSettingsScreen(garage);
 }
 
 void RegisterMenuScene() {

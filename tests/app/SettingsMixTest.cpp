@@ -8,7 +8,10 @@
 
 #include "app/window/AudioMixer.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "game/foundation/AnimationBase.h"
+#include "game/foundation/UserData.h"
 #include "game/menus/GameSettings.h"
 #include "tests/support/EngineTest.h"
 
@@ -34,6 +37,10 @@ protected:
         for (auto* s : all)
             s->mute = s != only;
         Frames(1);
+        return Mixed();
+    }
+    // The loudest sample of 0.2 s of what the mixer writes for what plays now.
+    float Mixed() {
         window::ClipCache cache;
         window::AudioMixer mixer(48000);
         mixer.Update(window::CollectVoices(engine::AudioSystem::Get(), cache, window::FindEar()));
@@ -63,6 +70,25 @@ TEST_F(SettingsMixTest, MusicVolumeZeroSilencesTheSoundtrackButNotTheEffects) {
     GameSettings::SetSoundVolume(0.5f);
     EXPECT_NEAR(Peak(horn, {music, horn}), hornBefore * 0.5f, hornBefore * 0.05f);
     EXPECT_EQ(Peak(music, {music, horn}), 0.0f);
+}
+
+// An interface sound (here a popup's opening swish, played by request) takes the player's effect
+// volume once, through the effects bus: at half volume it plays at half, not at a quarter.
+TEST_F(SettingsMixTest, AnInterfaceSoundTakesTheEffectVolumeOnce) {
+    engine::AudioClip::Register(engine::AudioManager::ClipNameOf(AnimationBase::kOpenSound), 1.0f);
+    auto* popup = engine::GameObject::Create("Popup")->AddComponent<AnimationBase>();
+    GameSettings::Install();
+    auto opened = [&](float volume) {
+        GameSettings::SetSoundVolume(volume);
+        engine::AudioManager::StopAll();
+        popup->Open();
+        return Mixed();
+    };
+    const float full = opened(1);
+    ASSERT_GT(full, 0.01f);
+    for (float v : {0.5f, 0.25f})
+        EXPECT_NEAR(opened(v), full * v, full * 0.05f) << "effect volume " << v;
+    EXPECT_FLOAT_EQ(UserData::SoundVolume(), 0.25f);
 }
 
 }  // namespace

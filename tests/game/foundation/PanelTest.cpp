@@ -210,7 +210,7 @@ TEST_F(PopupTest, OpensOnRealTimeAtTimeScaleZero) {
     ASSERT_EQ(engine::AudioManager::requests().size(), 1u);
     const auto& sound = engine::AudioManager::requests()[0];
     EXPECT_EQ(sound.request, AnimationBase::kOpenSound);
-    EXPECT_FLOAT_EQ(sound.volume, 0.6f);
+    EXPECT_FLOAT_EQ(sound.volume, 1) << "the effects bus, not the request, carries the player's volume";
     EXPECT_EQ(sound.mixerGroup, "PopUp");
     for (auto* img : p.images)
         EXPECT_EQ(img->color, p.popup->targetColor);

@@ -232,6 +232,37 @@ TEST_F(CustomizationTest, TheRaceLoaderAppliesTheSavedChoicesToTheSpawnedCar) {
     KX_GamePlayHandler::loadCustomization = nullptr;
 }
 
+// The parts sit on the car as it is drawn, for a car of each body family: the sirens on top of its
+// highest shape (not inside the cabin), the bonnet decal on the shell; a paint reaches the roof,
+// which wears the body's colour, and leaves the cabin's glass alone.
+TEST_F(CustomizationTest, PartsSitOnTheDrawnCarAndThePaintReachesTheRoof) {
+    for (int index : {0, 7, 12, 18}) {
+        VehicleCustomization& look = Show(index);
+        engine::Transform* car = look.transform();
+        auto top = [](engine::GameObject* go) {
+            return go->GetComponentInChildren<engine::MeshRenderer>()->bounds().max().y;
+        };
+        auto bottom = [](engine::GameObject* go) {
+            return go->GetComponentInChildren<engine::MeshRenderer>()->bounds().min().y;
+        };
+        engine::GameObject* roof = car->Find("Roof")->gameObject();
+        engine::GameObject* cabin = car->Find("Cabin")->gameObject();
+        const engine::Color glass = cabin->GetComponent<engine::MeshRenderer>()->material().color();
+        for (int siren = 0; siren < VehicleCustomization::kSirenCount; ++siren) {
+            look.ShowSiren(siren);
+            EXPECT_GE(bottom(look.sirenObject(siren)), top(roof) - 1e-3f)
+                << "car " << index << " siren " << siren;
+        }
+        look.SetDecal(0, 1);
+        EXPECT_GT(top(look.decalObject(0)), top(look.body->gameObject())) << "car " << index;
+        look.Paint({0, 0, 1, 1});
+        EXPECT_TRUE(Near(roof->GetComponent<engine::MeshRenderer>()->material().color(), {0, 0, 1, 1}))
+            << "car " << index;
+        EXPECT_TRUE(Near(cabin->GetComponent<engine::MeshRenderer>()->material().color(), glass))
+            << "car " << index;
+    }
+}
+
 TEST(VehicleColorFormat, PrefTextRoundTripsAndColourTextIgnoresTheLocale) {
     EXPECT_EQ(VehicleCustomization::ColorToPrefText({1, 0, 0, 1}), "AAAAgD8AAAAAAAAAAAAAgD8=");
     EXPECT_EQ(VehicleCustomization::ColorToPrefText({0.5f, 0.5f, 0.5f, 1}), "AAAAAD8AAAA/AAAAPwAAgD8=");

@@ -1,5 +1,6 @@
 // Checkpoints and finish lines: who passes them and what a pass does, a pass counting once however
 // many colliders of the car enter, the end of a race, and where a level's course stands.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ struct PassCase {
     bool failedDuel;
 };
 
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.tag << (c.final ? " at the final" : " at a checkpoint");
+}
+
 class CheckPointPassTest : public CheckPointTest, public ::testing::WithParamInterface<PassCase> {};
 
 TEST_P(CheckPointPassTest, WhatAPassDoesDependsOnWhoPassesAndOnTheCheckpoint) {
@@ -104,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(ByVisitor, CheckPointPassTest,
                                            PassCase{"AI", false, {}, 0, 0, false, true},
                                            PassCase{"AI", true, {}, 0, 0, false, true},
                                            PassCase{"Untagged", false, {}, 0, 0, false, false},
-                                           PassCase{"Untagged", true, {}, 0, 0, false, false}));
+                                           PassCase{"Untagged", true, {}, 0, 0, false, false}),
+                         [](const ::testing::TestParamInfo<PassCase>& info) {
+                             return std::string(info.param.tag) +
+                                    (info.param.final ? "AtTheFinal" : "AtACheckpoint");
+                         });
 
 // A checkpoint a tunnel's collider enters drops to the tunnel floor, and the entry counts as no
 // pass; any other collider leaves it where it is.

@@ -111,7 +111,7 @@ TEST_F(RoadTest, APieceMovesToTheFrontOnceTheCameraIsTwoLengthsPastIt) {
     struct Case {
         float camZ;
         float firstZ;
-    } cases[] = {{0, 0}, {2 * L, 0}, {2 * L + 0.01f, 5 * L}};
+    } cases[] = {{0, 0}, {2 * L, 0}, {2 * L + 0.01f, road->roads.size() * L}};  // to the chain's front
     for (const Case& c : cases) {
         SetCameraZ(c.camZ);
         Frames(1);
@@ -129,26 +129,32 @@ TEST_F(RoadTest, WithoutACameraTheRoadStays) {
         EXPECT_EQ(before[i].start, after[i].start);
 }
 
-// The race scene's road of two piece lengths, driven for 10 km: from behind the camera to far
-// ahead, every piece begins exactly where the one before it ends.
+// The race scene's road of two piece lengths, driven for 10 km at each reach the settings give it:
+// from behind the camera to far ahead, every piece begins exactly where the one before it ends, and
+// the road never ends nearer than its reach.
 TEST_F(RoadTest, TheRoadNeverShowsAGapAfterTenKilometres) {
-    LoadRoadScene();
-    ASSERT_TRUE(road);
-    ASSERT_GT(road->roadLength.size(), 1u);
-    EXPECT_NE(road->roadLength[0], road->roadLength[1]);
-    const float speed = 70, dt = 1.0f / 30;
-    float z = 0, leastAhead = 1e9f;
-    while (z < 10000) {
-        z += speed * dt;
-        SetCameraZ(z);
-        engine->Step(dt);
-        auto pieces = Pieces(*road);
-        ASSERT_LE(pieces.front().start, z - 20) << "at " << z;
-        for (size_t i = 1; i < pieces.size(); ++i)
-            ASSERT_NEAR(pieces[i].start, pieces[i - 1].end, 1e-2) << "at " << z << ", piece " << i;
-        leastAhead = std::min(leastAhead, pieces.back().end - z);
+    for (float reach : {400.0f, 1200.0f}) {
+        KX_RoadPooling::keepAhead = reach;
+        LoadRoadScene();
+        KX_RoadPooling::keepAhead = 400;
+        ASSERT_TRUE(road);
+        ASSERT_GT(road->roadLength.size(), 1u);
+        EXPECT_NE(road->roadLength[0], road->roadLength[1]);
+        const float speed = 70, dt = 1.0f / 30;
+        float z = 0, leastAhead = 1e9f;
+        while (z < 10000) {
+            z += speed * dt;
+            SetCameraZ(z);
+            engine->Step(dt);
+            auto pieces = Pieces(*road);
+            ASSERT_LE(pieces.front().start, z - 20) << "at " << z;
+            for (size_t i = 1; i < pieces.size(); ++i)
+                ASSERT_NEAR(pieces[i].start, pieces[i - 1].end, 1e-2) << "at " << z << ", piece " << i;
+            leastAhead = std::min(leastAhead, pieces.back().end - z);
+        }
+        EXPECT_GE(leastAhead, reach) << "the road reaches " << reach << " m ahead";
+        EXPECT_LT(leastAhead, reach + 2 * scenes::kRoadPlainLength) << "and not much further";
     }
-    EXPECT_GE(leastAhead, 400) << "the traffic band reaches 400 m ahead";
 }
 
 // A car grinding along a barrier of the race road: at every physics step its sideways speed and yaw

@@ -162,9 +162,9 @@ void BuildGarageScreens(const GarageSeams& s) {
     // ---- garage screen -------------------------------------------------------------------------
     Transform* g = garage->transform();
     Label("Garage Title", g, kTop, {0, -170}, {800, 70}, "GARAGE", 60);
-    // The arrows flank the buy and try buttons, below the car.
-    Button* prev = MakeButton("Previous Car", g, kBottom, {-560, 110}, {120, 130}, "<", kButton, 80);
-    Button* next = MakeButton("Next Car", g, kBottom, {560, 110}, {120, 130}, ">", kButton, 80);
+    // The arrows stand left of the buy and try buttons, below the car.
+    Button* prev = MakeButton("Previous Car", g, kBottom, {-700, 110}, {120, 130}, "<", kButton, 80);
+    Button* next = MakeButton("Next Car", g, kBottom, {-560, 110}, {120, 130}, ">", kButton, 80);
     Ref<KX_MainMenuHandler> h = handler;
     prev->onClick.AddListener(handler, [h] {
         if (h) h->NegativeCarIndex();

@@ -3,6 +3,7 @@
 // under a drag and the stick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -267,6 +268,12 @@ TEST_F(GarageSceneTest, NothingOfTheGarageScreenLiesOverTheCar) {
         engine::RectTransform::Of(
             static_cast<CarSelectionUI*>(root->carSelectionUI.get())->showroomCard.get()),
     };
+    // The other buttons of the row below the car.
+    for (engine::Transform* child : g->children())
+        if (child->gameObject()->GetComponent<engine::Button>() &&
+            std::find(widgets.begin(), widgets.end(), engine::RectTransform::Of(child->gameObject())) ==
+                widgets.end())
+            widgets.push_back(engine::RectTransform::Of(child->gameObject()));
     for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
         engine::Screen::SetResolution(w, h);
         for (int look = 0; look < 4; ++look) {

@@ -1,9 +1,15 @@
 // A free-play race at full gas for the benchmarks: the scene loaded, the car spawned and started.
 #pragma once
 
+#include <set>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Core.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/Resources.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/SaveKeys.h"
@@ -29,7 +35,22 @@ struct RunningRace {
     KX_GamePlayHandler* race = nullptr;
     engine::Transform* camera = nullptr;
 
+    // Lines go where the game's log sends them: info lines off the terminal, each warning or error
+    // text on stderr once (the game writes them all to its buffered log file).
+    static void QuietLog() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        engine::Log::SetSink([shown = std::set<std::string>()](const engine::LogEntry& e) mutable {
+            if (e.level != engine::LogLevel::Info && shown.insert(e.message).second)
+                std::fprintf(stderr, "%s\n", e.message.c_str());
+        });
+    }
+
     void Build() {
+        QuietLog();
+        // The sound clips the race requests by name, as the game registers them.
+        if (auto list = engine::Resources::LoadJson("audio_clips")) engine::AudioClip::LoadCatalog(*list);
         RegisterRoadAndTraffic();
         RegisterRaceScene();
         engine::LayerMask::SetLayerName(8, "TrafficCar");

@@ -122,8 +122,9 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    for (GLuint p :
-         {meshPrograms_[0], meshPrograms_[1], skyProgram_, pictureProgram_, blurProgram_, edgesProgram_})
+    for (GLuint p : {meshPrograms_[0], meshPrograms_[1], skyProgram_, pictureProgram_, edgesProgram_})
+        if (p) glDeleteProgram(p);
+    for (GLuint p : blurPrograms_)
         if (p) glDeleteProgram(p);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
@@ -139,12 +140,11 @@ bool SceneRenderer::Init(UiRenderer* shapes) {
     skyProgram_ = MakeProgram("sky", kSkyVertex, kSkyFragment);
     pictureProgram_ = MakeProgram("picture", kFullScreenVertex,
                                   (version + "#define SMOOTH_EDGES 1\n" + kPictureFragment).c_str());
-    blurProgram_ = MakeProgram("picture-blur", kFullScreenVertex,
-                               (version + "#define RADIAL_BLUR 1\n" + kPictureFragment).c_str());
     edgesProgram_ = MakeProgram("picture-edges", kFullScreenVertex,
                                 (version + "#define EDGES_ONLY 1\n" + kPictureFragment).c_str());
-    if (!meshPrograms_[0] || !meshPrograms_[1] || !skyProgram_ || !pictureProgram_ || !blurProgram_ ||
-        !edgesProgram_)
+    // The blur the race asks for at speed is ready from the start.
+    if (!meshPrograms_[0] || !meshPrograms_[1] || !skyProgram_ || !pictureProgram_ || !edgesProgram_ ||
+        !BlurProgram(RadialBlurFor(1, 0).samples))
         return false;
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     GLuint p = 0;
@@ -156,16 +156,30 @@ bool SceneRenderer::Init(UiRenderer* shapes) {
     }
     p = skyProgram_;
     su_ = {U(p, "uInvRot"), U(p, "uTanHalf"), U(p, "uHorizon"), U(p, "uZenith"), U(p, "uGround")};
-    const GLuint pictures[3] = {pictureProgram_, blurProgram_, edgesProgram_};
-    for (int i = 0; i < 3; ++i) {
-        p = pictures[i];
-        pu_[i] = {U(p, "uScene"),    U(p, "uSaturation"), U(p, "uContrast"),
-                  U(p, "uExposure"), U(p, "uFilter"),     U(p, "uVignette"),
-                  U(p, "uBlur"),     U(p, "uSamples"),    U(p, "uGray")};
-    }
+    pu_[0] = PictureUniformsOf(pictureProgram_);
+    pu_[2] = PictureUniformsOf(edgesProgram_);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     return true;
+}
+
+SceneRenderer::PictureUniforms SceneRenderer::PictureUniformsOf(GLuint p) {
+    auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
+    return {U("uScene"),  U("uSaturation"), U("uContrast"), U("uExposure"),
+            U("uFilter"), U("uVignette"),   U("uBlur"),     U("uGray")};
+}
+
+GLuint SceneRenderer::BlurProgram(int taps) {
+    taps = std::clamp(taps, 2, kMaxBlurTaps);
+    const auto i = static_cast<size_t>(taps);
+    if (!blurPrograms_[i] && !blurFailed_[i]) {
+        const std::string source = "#version 300 es\n#define RADIAL_BLUR 1\n#define BLUR_TAPS " +
+                                   std::to_string(taps) + "\n" + kPictureFragment;
+        blurPrograms_[i] = MakeProgram("picture-blur", kFullScreenVertex, source.c_str());
+        blurFailed_[i] = !blurPrograms_[i];  // logged once by MakeProgram; the graded picture instead
+        if (blurPrograms_[i]) blurUniforms_[i] = PictureUniformsOf(blurPrograms_[i]);
+    }
+    return blurPrograms_[i];
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::Mesh(int shape, float capsuleAspect) {
@@ -738,10 +752,11 @@ void SceneRenderer::Picture(const PictureLook& look, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    const bool blurred = blur > 1e-4f && samples >= 2;
-    const int kind = blurred ? 1 : look.neutral() ? 2 : 0;
-    const PictureUniforms& pu = pu_[kind];
-    glUseProgram(kind == 1 ? blurProgram_ : kind == 2 ? edgesProgram_ : pictureProgram_);
+    const GLuint blurProgram = blur > 1e-4f && samples >= 2 ? BlurProgram(samples) : 0;
+    const int kind = blurProgram ? 1 : look.neutral() ? 2 : 0;
+    const PictureUniforms& pu =
+        kind == 1 ? blurUniforms_[static_cast<size_t>(std::clamp(samples, 2, kMaxBlurTaps))] : pu_[kind];
+    glUseProgram(kind == 1 ? blurProgram : kind == 2 ? edgesProgram_ : pictureProgram_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.texture());
     glUniform1i(pu.scene, 0);
@@ -751,7 +766,6 @@ void SceneRenderer::Picture(const PictureLook& look, int width, int height) {
     glUniform3f(pu.filter, pp.colorFilter.r, pp.colorFilter.g, pp.colorFilter.b);
     glUniform1f(pu.vignette, std::clamp(pp.vignette, 0.0f, 1.0f));
     glUniform1f(pu.blur, std::clamp(blur, 0.0f, 1.0f));
-    glUniform1i(pu.samples, samples);
     glUniform1f(pu.gray, gray);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

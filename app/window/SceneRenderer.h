@@ -123,7 +123,14 @@ private:
 
     UiRenderer* shapes_ = nullptr;
     GLuint meshPrograms_[2] = {0, 0};  // without and with local lights
-    GLuint skyProgram_ = 0, pictureProgram_ = 0, blurProgram_ = 0, edgesProgram_ = 0, emptyVao_ = 0;
+    GLuint skyProgram_ = 0, pictureProgram_ = 0, edgesProgram_ = 0, emptyVao_ = 0;
+    // The blurred picture, one program per number of taps (compiled when first asked for): the
+    // software rasteriser runs a loop for its full length whatever its exit, so each program's loop
+    // is exactly its taps long.
+    static constexpr int kMaxBlurTaps = 16;
+    GLuint blurPrograms_[kMaxBlurTaps + 1] = {};
+    bool blurFailed_[kMaxBlurTaps + 1] = {};
+    GLuint BlurProgram(int taps);
     GLuint instanceVbo_ = 0, currentProgram_ = 0;
     bool smoothEdges_ = true;
     // Reused from frame to frame.
@@ -146,8 +153,9 @@ private:
         GLint invRot, tanHalf, horizon, zenith, ground;
     } su_{};
     struct PictureUniforms {
-        GLint scene, saturation, contrast, exposure, filter, vignette, blur, samples, gray;
-    } pu_[3]{};  // graded, blurred, edges only
+        GLint scene, saturation, contrast, exposure, filter, vignette, blur, gray;
+    } pu_[3]{}, blurUniforms_[kMaxBlurTaps + 1]{};  // graded, blurred, edges only; blurred by taps
+    static PictureUniforms PictureUniformsOf(GLuint program);
 };
 
 }  // namespace window

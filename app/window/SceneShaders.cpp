@@ -159,7 +159,8 @@ void main() {
 }
 )";
 
-// The picture pass; with RADIAL_BLUR defined it also blurs outward from the centre, with
+// The picture pass; with RADIAL_BLUR defined it also blurs outward from the centre (BLUR_TAPS reads
+// along the way), with
 // SMOOTH_EDGES it anti-aliases the edges of the world (the blur softens them already), and with
 // EDGES_ONLY it does only that (a neutral look: the colour grading costs as much again). The software
 // rasteriser runs both sides of a branch, so the blur is a program of its own.
@@ -173,7 +174,6 @@ uniform float uExposure;
 uniform vec3 uFilter;
 uniform float uVignette;
 uniform float uBlur;
-uniform int uSamples;
 uniform float uGray;
 out vec4 oColor;
 #if defined(SMOOTH_EDGES) || defined(EDGES_ONLY)
@@ -201,9 +201,8 @@ void main() {
 #ifdef RADIAL_BLUR
     vec2 dir = vUV - 0.5;
     vec3 c = vec3(0.0);
-    int n = clamp(uSamples, 2, 16);
-    for (int i = 0; i < 16; ++i) {
-        if (i >= n) break;
+    const int n = BLUR_TAPS;
+    for (int i = 0; i < n; ++i) {
         float t = float(i) / float(n - 1);
         c += texture(uScene, 0.5 + dir * (1.0 - uBlur * t)).rgb;
     }

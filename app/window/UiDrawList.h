@@ -22,13 +22,27 @@ struct UiVertex {
     float fill, fillMethod, fillOrigin, fillClockwise;
 };
 
-// Which shader program draws a quad: plain shapes, icons, partly filled shapes, text, pictures.
-enum UiProgram { kUiShape = 0, kUiIcon = 1, kUiFilled = 2, kUiText = 3, kUiPicture = 4 };
-inline constexpr int kUiProgramCount = 5;
+// Which shader program draws a quad: plain shapes, icons, partly filled shapes, text, pictures, and
+// one each for the soft disc, the vignette and the cracked glass (full-screen effects pay for every
+// line of the program they are drawn with).
+enum UiProgram {
+    kUiShape = 0,
+    kUiIcon = 1,
+    kUiFilled = 2,
+    kUiText = 3,
+    kUiPicture = 4,
+    kUiSoftDisc = 5,
+    kUiVignette = 6,
+    kUiGlass = 7
+};
+inline constexpr int kUiProgramCount = 8;
 inline int ProgramFor(float kind, float fill) {
     if (kind < -1.5f) return kUiPicture;
     if (kind < -0.5f) return kUiText;
     if (fill < 0.9999f) return kUiFilled;
+    if (kind > 12.5f && kind < 13.5f) return kUiSoftDisc;
+    if (kind > 13.5f && kind < 14.5f) return kUiVignette;
+    if (kind > 14.5f && kind < 15.5f) return kUiGlass;
     return kind > 3.5f && kind < 12.5f ? kUiIcon : kUiShape;
 }
 

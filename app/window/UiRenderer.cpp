@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-// One source, five programs (UiProgram): the software rasteriser pays for every branch of a
+// One source, eight programs (UiProgram): the software rasteriser pays for every branch of a
 // shader, so each kind of quad gets only the code it needs.
 const char* kFragment = R"(
 precision highp float;
@@ -156,18 +156,23 @@ void main() {
 #if VARIANT == 2
     if (!inFill(vUV)) discard;
 #endif
+#if VARIANT == 2 || VARIANT == 5
     if (kind == 13) {
         float r = length(vUV * 2.0 - 1.0);
         float a = clamp(1.0 - r, 0.0, 1.0);
         oColor = vec4(vColor.rgb, vColor.a * a * a);
         return;
     }
+#endif
+#if VARIANT == 2 || VARIANT == 6
     if (kind == 14) {
         // A vignette: clear in the middle, the colour towards the edges and corners.
         float r = length(vUV * 2.0 - 1.0) * 0.7071;
         oColor = vec4(vColor.rgb, vColor.a * 0.75 * smoothstep(0.55, 1.05, r));
         return;
     }
+#endif
+#if VARIANT == 2 || VARIANT == 7
     if (kind == 15) {
         // Cracked glass: spokes and two broken rings around the middle of the picture.
         vec2 q = (vUV - 0.5) * vec2(max(vShape.y, 1.0) / max(vShape.z, 1.0), 1.0);
@@ -182,6 +187,8 @@ void main() {
         oColor = vec4(vColor.rgb, vColor.a * clamp(a, 0.0, 1.0) * 0.9);
         return;
     }
+#endif
+#if VARIANT <= 2
     vec2 hs = max(vShape.yz * 0.5, vec2(0.5));
     vec2 p = (vUV - 0.5) * hs * 2.0;
 #if VARIANT == 0
@@ -193,6 +200,7 @@ void main() {
     float a = clamp(0.5 - d / aa, 0.0, 1.0);
     if (a <= 0.0) discard;
     oColor = vec4(vColor.rgb, vColor.a * a);
+#endif
 #endif
 }
 )";
@@ -212,7 +220,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-    static const char* names[kUiProgramCount] = {"ui-shape", "ui-icon", "ui-filled", "ui-text", "ui-picture"};
+    static const char* names[kUiProgramCount] = {"ui-shape",   "ui-icon",      "ui-filled",   "ui-text",
+                                                 "ui-picture", "ui-soft-disc", "ui-vignette", "ui-glass"};
     for (int i = 0; i < kUiProgramCount; ++i) {
         const std::string source = "#version 300 es\n#define VARIANT " + std::to_string(i) + "\n" + kFragment;
         programs_[i] = MakeProgram(names[i], kVertex, source.c_str());

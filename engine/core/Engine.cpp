@@ -420,18 +420,24 @@ void Engine::CompactBehaviours() {
 }
 
 void Engine::VisitInHierarchyOrder(bool includeInactive, const std::function<void(GameObject&)>& fn) {
-    std::function<void(Transform*)> visit = [&](Transform* t) {
+    // Each object's children are taken as they stand after its visit; the lists are kept on one
+    // stack (a slice per level) instead of a copy per object.
+    std::vector<Transform*> pending;
+    auto visit = [&](auto& self, Transform* t) -> void {
         GameObject* go = t->gameObject_;
         if (!includeInactive && !go->activeSelf_) return;
         fn(*go);
-        auto children = t->children_;
-        for (Transform* c : children)
-            if (c->alive()) visit(c);
+        const size_t begin = pending.size();
+        pending.insert(pending.end(), t->children_.begin(), t->children_.end());
+        const size_t end = pending.size();
+        for (size_t i = begin; i < end; ++i)
+            if (pending[i]->alive()) self(self, pending[i]);
+        pending.resize(begin);
     };
     for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
         auto roots = s->roots_;
         for (Transform* t : roots)
-            if (t->alive()) visit(t);
+            if (t->alive()) visit(visit, t);
     }
 }
 

@@ -44,6 +44,7 @@ PhysicsWorld::Impl::BodyRec* PhysicsWorld::Impl::Registered(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRec& r) {
+    ++membership;
     if (!r.actor) {
         r.owner = nullptr;
         return;
@@ -65,6 +66,7 @@ void PhysicsWorld::Impl::Detach(ColliderRec& r) {
 }
 
 void PhysicsWorld::Impl::Attach(ColliderRec& r) {
+    ++membership;
     Collider* c = r.c;
     r.params = ParamsOf(*c, r.type);
     r.trigger = c->isTrigger;

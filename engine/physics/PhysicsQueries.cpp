@@ -12,15 +12,16 @@
 
 namespace engine {
 
-std::vector<RaycastHit> PhysicsWorld::Impl::Cast(Vector3 origin, Vector3 direction, float maxDistance,
-                                                 const RayFilter& f, bool nearestOnly) {
-    std::vector<RaycastHit> hits;
+void PhysicsWorld::Impl::Cast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& f,
+                              bool nearestOnly, std::vector<RaycastHit>& hits) {
+    hits.clear();
     float len = direction.magnitude();
-    if (len < 1e-9f || !(maxDistance > 0)) return hits;
+    if (len < 1e-9f || !(maxDistance > 0)) return;
     Vector3 d = direction / len;
     float maxT = std::min(maxDistance, kMaxRayDistance);
     btVector3 from = Bt(origin), to = Bt(origin + d * maxT);
-    RayCandidates cb;
+    RayCandidates& cb = rayCandidates;
+    cb.actors.clear();
     btVector3 dir = (to - from).normalized();
     cb.m_rayDirectionInverse[0] = dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0];
     cb.m_rayDirectionInverse[1] = dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1];
@@ -64,7 +65,6 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Cast(Vector3 origin, Vector3 directi
         if (x.distance != y.distance) return x.distance < y.distance;
         return x.collider->GetInstanceID() < y.collider->GetInstanceID();
     });
-    return hits;
 }
 
 bool PhysicsWorld::Impl::HitTriggers(QueryTriggerInteraction q) {
@@ -78,7 +78,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     Impl::RayFilter f;
     f.layerMask = layerMask;
     f.hitTriggers = Impl::HitTriggers(triggers);
-    auto hits = impl_->Cast(origin, direction, maxDistance, f, true);
+    auto& hits = impl_->rayHits;
+    impl_->Cast(origin, direction, maxDistance, f, true, hits);
     if (hits.empty()) return std::nullopt;
     return hits[0];
 }
@@ -89,7 +90,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     Impl::RayFilter f;
     f.layerMask = layerMask;
     f.hitTriggers = Impl::HitTriggers(triggers);
-    return impl_->Cast(origin, direction, maxDistance, f, false);
+    std::vector<RaycastHit> hits;
+    impl_->Cast(origin, direction, maxDistance, f, false, hits);
+    return hits;
 }
 
 }  // namespace engine

@@ -143,7 +143,8 @@ void PhysicsWorld::Impl::PostStep() {
         a.stamp.own += a.postShift;
         a.stamp.world += a.postShift;
     }
-    for (auto* r : colliderOrder) {
+    if (membersListedAt != membership) ListBodyMembers();
+    for (auto* r : bodyMembers) {
         if (!r->ref) continue;
         Actor* body = BodyOf(*r);
         if (!body || body->postShift == 0) continue;
@@ -151,12 +152,22 @@ void PhysicsWorld::Impl::PostStep() {
         if (r->onBodyTransform) r->stamp.own += body->postShift;
         r->geometryValid = false;
     }
-    for (auto* r : colliderOrder) {
+    for (auto* r : attachedTriggers) {
         Actor* t = r->ownActor.get();
         if (t && t->ownerActor)
             t->object->setWorldTransform(t->ownerActor->body()->getWorldTransform() * t->relative);
     }
     world.updateAabbs();
+}
+
+void PhysicsWorld::Impl::ListBodyMembers() {
+    bodyMembers.clear();
+    attachedTriggers.clear();
+    for (auto* r : colliderOrder) {
+        if (BodyOf(*r)) bodyMembers.push_back(r);
+        if (r->ownActor && r->ownActor->ownerActor) attachedTriggers.push_back(r);
+    }
+    membersListedAt = membership;
 }
 
 }  // namespace engine

@@ -47,7 +47,8 @@ void PhysicsWorld::Impl::SimulateWheels(Actor& a, float dt, StepForces& out) {
         f.hitTriggers = false;
         f.ignoreBody = &a;
         f.wheel = w;
-        auto hits = Cast(mount, -up, rayLen, f, true);
+        auto& hits = rayHits;
+        Cast(mount, -up, rayLen, f, true, hits);
         if (hits.empty()) {
             SpinInTheAir(*w, dt);
             continue;

@@ -40,6 +40,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rec->ref = &c;
     rec->type = TypeOf(c);
     impl_->colliderOrder.push_back(rec.get());
+    ++impl_->membership;
     map[&c] = std::move(rec);
     impl_->unresolved.push_back(&c);
 }
@@ -53,6 +54,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (it == map.end()) return;
     impl_->Detach(*it->second);
     std::erase(impl_->colliderOrder, it->second.get());
+    ++impl_->membership;
     std::erase(impl_->unresolved, &c);
     map.erase(it);
 }

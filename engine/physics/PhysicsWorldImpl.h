@@ -265,8 +265,12 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& f,
-                                 bool nearestOnly);
+    // The hits along the ray, nearest first, into `hits` (cleared first); with nearestOnly at most one.
+    void Cast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& f, bool nearestOnly,
+              std::vector<RaycastHit>& hits);
+    // Buffers reused by the queries of one world (a query calls no outside code, so none nests).
+    RayCandidates rayCandidates;
+    std::vector<RaycastHit> rayHits;
 
     static bool HitTriggers(QueryTriggerInteraction q);
 
@@ -291,6 +295,15 @@ struct PhysicsWorld::Impl {
     static void ClearPending(Rigidbody& rb);
 
     void PostStep();
+
+    // What the write-back after a step touches, in registration order: the colliders that move with
+    // a body and the triggers attached to one. Listed again whenever a collider joins, leaves or is
+    // attached anew (`membership` counts those changes).
+    uint64_t membership = 0;
+    uint64_t membersListedAt = ~uint64_t{0};
+    std::vector<ColliderRec*> bodyMembers;
+    std::vector<ColliderRec*> attachedTriggers;
+    void ListBodyMembers();
 
     // ---- contacts and callbacks ------------------------------------------------------------------
 

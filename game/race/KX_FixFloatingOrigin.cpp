@@ -40,19 +40,27 @@ void KX_FixFloatingOrigin::CollectTargets() {
     // (the chase camera switches itself off at the race end, while the car may still roll on).
     if (Camera* main = Camera::main()) add(main->gameObject());
     // Checkpoints and finish lines lie along the road too: left where they stand, any of them
-    // beyond zLimit could never be reached.
-    for (CheckPoint* cp : FindObjectsOfType<CheckPoint>(true))
-        add(cp->gameObject());
-    for (FinishLine* fl : FindObjectsOfType<FinishLine>(true))
-        add(fl->gameObject());
-    // The duel: the opponent, its finish line (with the start and finish points of the progress bars
-    // and the opponent's target under it) and the pick-ups dropped on the road.
-    for (AICar* ai : FindObjectsOfType<AICar>(false))
-        add(ai->gameObject());
-    for (PVPFinishLine* line : FindObjectsOfType<PVPFinishLine>(true))
-        add(line->gameObject());
-    for (Collectable* pick : FindObjectsOfType<Collectable>(false))
-        add(pick->gameObject());
+    // beyond zLimit could never be reached. The duel: the opponent, its finish line (with the start
+    // and finish points of the progress bars and the opponent's target under it) and the pick-ups
+    // dropped on the road. One walk over the scene finds them all, each kind in hierarchy order;
+    // the opponent and the pick-ups only when active and enabled.
+    std::vector<GameObject*> checkpoints, finishLines, opponents, duelLines, pickUps;
+    Engine::Current().VisitInHierarchyOrder(true, [&](GameObject& go) {
+        if (go.destroying()) return;
+        for (auto& owned : go.components()) {
+            Component* c = owned.get();
+            if (dynamic_cast<CheckPoint*>(c)) checkpoints.push_back(&go);
+            if (dynamic_cast<FinishLine*>(c)) finishLines.push_back(&go);
+            if (auto* ai = dynamic_cast<AICar*>(c); ai && ai->enabled() && go.activeInHierarchy())
+                opponents.push_back(&go);
+            if (dynamic_cast<PVPFinishLine*>(c)) duelLines.push_back(&go);
+            if (auto* pick = dynamic_cast<Collectable*>(c); pick && pick->enabled() && go.activeInHierarchy())
+                pickUps.push_back(&go);
+        }
+    });
+    for (auto* list : {&checkpoints, &finishLines, &opponents, &duelLines, &pickUps})
+        for (GameObject* go : *list)
+            add(go);
 }
 
 void KX_FixFloatingOrigin::ResetBack() {

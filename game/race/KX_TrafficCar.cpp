@@ -253,17 +253,18 @@ void KX_TrafficCar::UpdateLamps() {
     signalTimer += dt;
     for (auto& ref : signalLights) {
         if (Light* lamp = ref.get()) {
-            float x = lamp->transform()->localPosition().x;
             bool on = signalTimer < 0.5f;
+            // The lamp's side (its place across the car) only matters while one side blinks.
+            auto x = [lamp] { return lamp->transform()->localPosition().x; };
             switch (signalsOn) {
                 case SignalsOn::Off:
                     lamp->intensity = 0;
                     break;
                 case SignalsOn::Left:
-                    if (x < 0) lamp->intensity = on ? 1.0f : 0.0f;
+                    if (x() < 0) lamp->intensity = on ? 1.0f : 0.0f;
                     break;
                 case SignalsOn::Right:
-                    if (x > 0) lamp->intensity = on ? 1.0f : 0.0f;
+                    if (x() > 0) lamp->intensity = on ? 1.0f : 0.0f;
                     break;
                 case SignalsOn::All:
                     lamp->intensity = on ? 1.0f : 0.0f;

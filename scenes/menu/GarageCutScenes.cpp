@@ -139,7 +139,6 @@ void BuildGarageCutScenes(const GarageSeams& s, Transform* spot) {
         const int picked = GameData::GarageSelectedPlayerCarIndex();
         if (GarageStore::Owns(picked)) GameData::SetSelectedPlayerCarIndex(picked);
         if (mainMenu && mainMenu->Top() != mainMenu.get()) mainMenu->Back();
-        if (auto* tutorial = FindObjectOfType<MainMenuTutorialManager>(false)) tutorial->WaitForBuy();
     });
 
     Ref<CamerasManager> camsRef = cams;
@@ -175,6 +174,12 @@ void BuildGarageCutScenes(const GarageSeams& s, Transform* spot) {
     director->SetGenericBinding("Close", close->gameObject());
     auto* openingManager = opening->AddComponent<MainMenuCutSceneManager>();
     openingManager->playableDirector = director;
+    // Its finish starts the guided purchase.
+    MainMenuCutSceneManager::OnOpeningCutSceneFinishAction.Add(openingManager, [] {
+        if (MainMenuFacade* root = MainMenuFacade::Instance())
+            if (MainMenuTutorialManager* tutorial = root->mainMenuTutorialManager.get())
+                tutorial->OpeningCutSceneFinished();
+    });
     Ref<MainMenuCutSceneManager> openingRef = openingManager;
     MainMenuFacade::playOpeningCutScene = [openingRef] {
         if (openingRef) openingRef->PlayOpeningCutScene();

@@ -20,7 +20,7 @@ public:
     float sideLookShift = -3.6f;
     engine::Ref<KX_ShowroomCamera> showroomCamera;
     float garageLookShift = -1.2f;                 // the car stands right of the name card
-    float upgradesLookShift = 0.9f;                // the car between the upgrade list and the card
+    float upgradesLookShift = 2.5f;                // the car moves left while the upgrade list is up
     engine::Ref<engine::GameObject> menuBackdrop;  // hidden while the showroom is on screen
     engine::Ref<engine::GameObject> showroomCard;  // shown while the showroom is on screen
 

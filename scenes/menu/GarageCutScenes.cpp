@@ -69,6 +69,28 @@ AnimatorState ShotSequence(const std::string& name, const std::vector<std::strin
     return st;
 }
 
+// Plays the menu's purchase cut scene for a bought car and calls `done` at its end (at once
+// without one).
+struct PurchaseCutSceneHook {
+    Ref<CamerasManager> cams;
+    void operator()(int, std::function<void()> done) const {
+        CamerasManager* c = cams.get();
+        if (!c) {
+            if (done) done();
+            return;
+        }
+        AudioManager::Play(kPurchaseSound, UserData::SoundVolume());
+        AudioManager::Play(kUnlockMusic, UserData::SoundVolume(), 1, 0.25f);
+        auto token = std::make_shared<EventToken>(0);
+        Ref<CamerasManager> ref = cams;
+        *token = c->OnCarBuyCutSceneEnd.Add(c, [ref, token, done] {
+            if (CamerasManager* m = ref.get()) m->OnCarBuyCutSceneEnd.Remove(*token);
+            if (done) done();
+        });
+        c->PlayBuyCarCutScene();
+    }
+};
+
 }  // namespace
 
 void BuildGarageCutScenes(const GarageSeams& s, Transform* spot) {
@@ -141,22 +163,9 @@ void BuildGarageCutScenes(const GarageSeams& s, Transform* spot) {
         if (mainMenu && mainMenu->Top() != mainMenu.get()) mainMenu->Back();
     });
 
-    Ref<CamerasManager> camsRef = cams;
-    KX_MainMenuHandler::playCarBuyCutScene = [camsRef](int, std::function<void()> done) {
-        CamerasManager* c = camsRef.get();
-        if (!c) {
-            if (done) done();
-            return;
-        }
-        AudioManager::Play(kPurchaseSound, UserData::SoundVolume());
-        AudioManager::Play(kUnlockMusic, UserData::SoundVolume(), 1, 0.25f);
-        auto token = std::make_shared<EventToken>(0);
-        *token = c->OnCarBuyCutSceneEnd.Add(c, [camsRef, token, done] {
-            if (CamerasManager* m = camsRef.get()) m->OnCarBuyCutSceneEnd.Remove(*token);
-            if (done) done();
-        });
-        c->PlayBuyCarCutScene();
-    };
+    // A purchase plays the cut scene, unless someone else put in a cut scene of their own.
+    auto& hook = KX_MainMenuHandler::playCarBuyCutScene;
+    if (!hook || hook.target<PurchaseCutSceneHook>()) hook = PurchaseCutSceneHook{cams};
 
     // ---- opening cut scene --------------------------------------------------------------------
     GameObject* opening = GameObject::Create("Opening Cut Scene");
@@ -180,8 +189,6 @@ void BuildGarageCutScenes(const GarageSeams& s, Transform* spot) {
             if (MainMenuTutorialManager* tutorial = root->mainMenuTutorialManager.get())
                 tutorial->OpeningCutSceneFinished();
     });
-    Ref<MainMenuCutSceneManager> openingRef = openingManager;
-    MainMenuFacade::playOpeningCutScene = [openingRef] {
-        if (openingRef) openingRef->PlayOpeningCutScene();
-    };
+    // The guided purchase does not play it yet (its prompts start at once): installing
+    // MainMenuFacade::playOpeningCutScene with openingManager->PlayOpeningCutScene() puts it in.
 }

@@ -70,8 +70,7 @@ void BuildShowroom(Transform* spot) {
 
 // The card over the showroom: name, place in the list, ownership, price, stat bars.
 void BuildShowroomCard(Transform* c, CarSelectionUI* garage, KX_MainMenuHandler* handler) {
-    // On the right: the car stands left of the middle of the picture.
-    RectTransform* card = Node("Showroom Card", c, kTopRight, {-330, -430}, {580, 560});
+    RectTransform* card = Node("Showroom Card", c, kTopLeft, {330, -430}, {580, 560});
     Fill(card, kCard);
     garage->showroomCard = card->gameObject();
     handler->vehicleNameText = Label("Car Name", card, kTop, {0, -60}, {540, 80}, "", 58, kAccent);
@@ -94,8 +93,7 @@ void BuildUpgradeScreen(UpgradesUI* upgrades, KX_MainMenuHandler* handler) {
     Ref<KX_MainMenuHandler> h = handler;
     Transform* u = upgrades->transform();
     Label("Upgrades Title", u, kTop, {0, -170}, {800, 70}, "UPGRADES", 60);
-    // On the left, clear of the showroom card with the car's stat bars on the right.
-    RectTransform* list = Node("Upgrade List", u, kLeft, {470, -40}, {880, 760});
+    RectTransform* list = Node("Upgrade List", u, kRight, {-470, -40}, {880, 760});
     Fill(list, kCard);
     for (int k = 0; k < CarUpgrades::kKinds; ++k) {
         const UpgradeKind kind = CarUpgrades::kAll[k];
@@ -162,9 +160,9 @@ void BuildGarageScreens(const GarageSeams& s) {
     // ---- garage screen -------------------------------------------------------------------------
     Transform* g = garage->transform();
     Label("Garage Title", g, kTop, {0, -170}, {800, 70}, "GARAGE", 60);
-    // The arrows stand left of the buy and try buttons, below the car.
-    Button* prev = MakeButton("Previous Car", g, kBottom, {-700, 110}, {120, 130}, "<", kButton, 80);
-    Button* next = MakeButton("Next Car", g, kBottom, {-560, 110}, {120, 130}, ">", kButton, 80);
+    // The arrows stand clear of the car: "<" below the name card, ">" at the right edge.
+    Button* prev = MakeButton("Previous Car", g, kBottomLeft, {120, 270}, {120, 160}, "<", kButton, 90);
+    Button* next = MakeButton("Next Car", g, kRight, {-120, -40}, {120, 160}, ">", kButton, 90);
     Ref<KX_MainMenuHandler> h = handler;
     prev->onClick.AddListener(handler, [h] {
         if (h) h->NegativeCarIndex();

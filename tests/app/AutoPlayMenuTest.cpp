@@ -6,6 +6,7 @@
 #include "game/foundation/KX_API.h"
 #include "game/foundation/KX_PlayerCars.h"
 #include "game/foundation/SaveKeys.h"
+#include "game/foundation/UserData.h"
 #include "game/menus/CarUpgrades.h"
 #include "game/menus/GarageStore.h"
 #include "game/menus/WallClock.h"
@@ -49,6 +50,7 @@ TEST_F(AutoPlayMenuTest, TheBotBuysTheNextCarOnceItCanAffordItAndRacesIt) {
     WallClock::UseSimulatedClock(638'396'640'000'000'000);
     scenes::RegisterAll();
     ASSERT_TRUE(scenes::LoadFirstScene(""));
+    UserData::SetTutorialComplete(3);  // past the tutorial and its guided purchase
     const int price = GarageStore::CarPrice(1);
     KX_API::AddCurrency(price - 1);
     for (UpgradeKind k : {UpgradeKind::Brake, UpgradeKind::Handling})

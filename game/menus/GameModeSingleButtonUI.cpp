@@ -1,13 +1,12 @@
 #include "game/menus/GameModeSingleButtonUI.h"
 
 #include "engine/audio/AudioManager.h"
-#include "game/foundation/UserData.h"
 
 void GameModeSingleButtonUI::Awake() {
     if (!button) button = GetComponent<engine::Button>();
     if (button)
         button->onClick.AddListener(
-            this, [] { engine::AudioManager::Play(kClickSound, UserData::SoundVolume(), 1); });
+            this, [] { engine::AudioManager::Play(kClickSound, 1, 1); });
     ApplyLockLook();
 }
 

@@ -1,7 +1,6 @@
 #include "game/menus/GameType.h"
 
 #include "engine/core/Log.h"
-#include "game/foundation/UserData.h"
 #include "game/menus/MainMenuUI.h"
 
 GameType::GameType() {
@@ -17,7 +16,7 @@ void GameType::Awake() {
         unlockFreeRoamButton->onClick.AddListener(this, [this] { BuyGameTypeByGold(); });
     OnStartPanel.AddListener(this, [this] {
         player_sequence.Stop();
-        player_sequence = engine::AudioManager::Play(kOpeningSound, UserData::SoundVolume(), 1);
+        player_sequence = engine::AudioManager::Play(kOpeningSound, 1, 1);
     });
     OnEndPanel.AddListener(this, [this] { player_sequence.Stop(); });
 }

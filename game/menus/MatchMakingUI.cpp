@@ -10,7 +10,7 @@
 
 namespace {
 void Play(const char* sound) {
-    engine::AudioManager::Play(sound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(sound, 1, 1);
 }
 engine::RectTransform* RectOf(engine::Component* c) {
     return c ? dynamic_cast<engine::RectTransform*>(c->transform()) : nullptr;
@@ -107,7 +107,7 @@ engine::Routine MatchMakingUI::Show() {
 
     // 1 s: the search.
     step_ = Step::Search;
-    matchMakingSFX = engine::AudioManager::Play(kSearchSound, UserData::SoundVolume(), 1);
+    matchMakingSFX = engine::AudioManager::Play(kSearchSound, 1, 1);
     if (searchingText) {
         engine::TweenFade(searchingText.get(), 1, 0.5f).LinkTo(this);
         captionLoop_ = engine::Tweens::NewSequence();

@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioManager.h"
 #include "game/foundation/KX_API.h"
-#include "game/foundation/UserData.h"
 
 void PVPSingleButtonUI::Awake() {
     if (bgButton) bgButton->onClick.AddListener(this, [this] { OnClick(); });
@@ -25,5 +24,5 @@ void PVPSingleButtonUI::Update() {
 // merely clicked never becomes the stake of a race.
 void PVPSingleButtonUI::OnClick() {
     OnPVPSingleButtonClicked.Invoke(entryFeeAmount, pvpMode);
-    engine::AudioManager::Play(kClickSound, UserData::SoundVolume(), 1);
+    engine::AudioManager::Play(kClickSound, 1, 1);
 }

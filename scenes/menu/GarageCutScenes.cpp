@@ -13,7 +13,6 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/foundation/GameData.h"
-#include "game/foundation/UserData.h"
 #include "game/menus/CamerasManager.h"
 #include "game/menus/CarBuyCutScene.h"
 #include "game/menus/GarageStore.h"
@@ -79,8 +78,8 @@ struct PurchaseCutSceneHook {
             if (done) done();
             return;
         }
-        AudioManager::Play(kPurchaseSound, UserData::SoundVolume());
-        AudioManager::Play(kUnlockMusic, UserData::SoundVolume(), 1, 0.25f);
+        AudioManager::Play(kPurchaseSound, 1);
+        AudioManager::Play(kUnlockMusic, 1, 1, 0.25f);
         auto token = std::make_shared<EventToken>(0);
         Ref<CamerasManager> ref = cams;
         *token = c->OnCarBuyCutSceneEnd.Add(c, [ref, token, done] {

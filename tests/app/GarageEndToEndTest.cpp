@@ -112,9 +112,12 @@ protected:
         EXPECT_TRUE(Until([] { return Menu() && Menu()->levelSelection->active; }, 20)) << "back on the map";
         return raced;
     }
-    // From the map: back to the title screen, into the garage.
+    // From the map: back to the title screen (through the mode panel a race returns by), into
+    // the garage.
     KX_MainMenuHandler* OpenGarage() {
         EXPECT_TRUE(TapWhenReady(Menu()->topBarUI->backButton.get())) << "back from the map";
+        for (int i = 0; i < 3 && Menu()->mainMenuUI->Top() != Menu()->mainMenuUI.get(); ++i)
+            EXPECT_TRUE(TapWhenReady(Menu()->topBarUI->backButton.get())) << "back to the title";
         EXPECT_TRUE(TapWhenReady(Menu()->mainMenuUI->garageButton.get())) << "the garage button";
         EXPECT_TRUE(Until([] { return Menu()->carSelectionUI->active; }, 2));
         return KX_MainMenuHandler::Instance();

@@ -38,6 +38,7 @@ Engine::Engine(EngineOptions options)
     Input::Reset();
     Application::Reset();
     Application::SetHeadless(options_.headless);
+    Application::nothingDraws_ = options_.nothingDraws;
     Application::SetPersistentDataPath(options_.dataDir);
     Random::InitState(options_.seed);
     activeScene_ = std::make_unique<Scene>();

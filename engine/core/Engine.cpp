@@ -329,6 +329,7 @@ void Engine::DestroyNow(Object* obj) {
             c->lifeToken()->alive = false;
             auto owned = std::move(list[i]);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            ++go->componentsVersion_;
             break;
         }
     }

@@ -226,7 +226,11 @@ float VehicleController::MaxSteerAngle(float speedKmh) const {
 VehicleInputs VehicleController::ReadInputs(float dt) {
     VehicleInputs raw;
     if (canControl) {
-        auto* ai = GetComponent<VehicleAI>();
+        if (aiFoundAt_ != gameObject()->componentsVersion()) {
+            ai_ = Ref<VehicleAI>(GetComponent<VehicleAI>());
+            aiFoundAt_ = gameObject()->componentsVersion();
+        }
+        VehicleAI* ai = ai_.get();
         if (ai && ai->isActiveAndEnabled()) {
             raw = ai->Drive(*this, dt);
         } else if (auto* panel = MobileControls::Current()) {

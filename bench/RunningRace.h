@@ -25,13 +25,21 @@ namespace benchrig {
 
 constexpr float kFrame = 1.0f / 60;
 
+// The engine of a headless run of the game: nothing draws, so work that only feeds the picture is
+// skipped, as in `laneweaver --headless`.
+inline engine::EngineOptions Headless() {
+    engine::EngineOptions o;
+    o.nothingDraws = true;
+    return o;
+}
+
 // A free-play one-way race, started, gas pressed, the race camera behind the car (traffic is placed
 // around the camera); traffic passes through the car so that the race never ends in a crash while
 // it is measured.
 struct RunningRace {
     engine::Engine eng;
 
-    explicit RunningRace(engine::EngineOptions options = {}) : eng(options) { Build(); }
+    explicit RunningRace(engine::EngineOptions options = Headless()) : eng(options) { Build(); }
     KX_GamePlayHandler* race = nullptr;
     engine::Transform* camera = nullptr;
 

@@ -66,6 +66,8 @@ engine::EngineOptions MakeEngineOptions(const Options& o, bool headless) {
     eo.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     eo.seed = o.seed.value_or(0);
     eo.headless = headless;
+    // A headless run draws nothing; a script's run may inspect what a picture would show.
+    eo.nothingDraws = headless && o.script.empty();
     return eo;
 }
 

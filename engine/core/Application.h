@@ -48,6 +48,10 @@ public:
     static void SetPersistentDataPath(std::string path) { dataPath_ = std::move(path); }
     static bool isHeadless() { return headless_; }
     static void SetHeadless(bool h) { headless_ = h; }
+    // True when nothing will draw the scenes (set from EngineOptions::nothingDraws for the engine's
+    // life). Code whose only effect is on the picture (wheel spin, lamp glow and the like) skips
+    // that work then; anything the simulation, the game's logic or saved data read still runs.
+    static bool nothingDraws() { return nothingDraws_; }
 
     static inline Event<> quitting;
 
@@ -59,6 +63,7 @@ private:
     static inline bool paused_ = false;
     static inline bool focused_ = true;
     static inline bool headless_ = true;
+    static inline bool nothingDraws_ = false;
     static inline int targetFrameRate_ = -1;
     static inline NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
     static inline std::string lastOpenedURL_;

@@ -38,6 +38,7 @@ Engine::Engine(EngineOptions options)
     Input::Reset();
     Application::Reset();
     Application::SetHeadless(options_.headless);
+    Application::nothingDraws_ = options_.nothingDraws;
     Application::SetPersistentDataPath(options_.dataDir);
     Random::InitState(options_.seed);
     activeScene_ = std::make_unique<Scene>();
@@ -328,6 +329,7 @@ void Engine::DestroyNow(Object* obj) {
             c->lifeToken()->alive = false;
             auto owned = std::move(list[i]);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            ++go->componentsVersion_;
             break;
         }
     }

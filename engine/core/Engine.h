@@ -51,6 +51,9 @@ struct EngineOptions {
     std::string dataDir;
     uint64_t seed = 0;
     bool headless = true;
+    // Nothing will ever draw this engine's scenes (a headless run that no one inspects): work that
+    // only feeds the picture is skipped (see Application::nothingDraws).
+    bool nothingDraws = false;
 };
 
 class Engine {

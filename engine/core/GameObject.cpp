@@ -35,6 +35,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     Engine::Current().OnComponentAdded(raw);
 }
 
@@ -60,6 +61,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     old->lifeToken()->alive = false;
     transform_ = t.get();
     components_[0] = std::move(t);
+    ++componentsVersion_;
 }
 
 void GameObject::VisitTree(bool includeInactive, const std::function<bool(GameObject&)>& fn) const {

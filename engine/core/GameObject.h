@@ -59,6 +59,9 @@ public:
             if (auto t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // Changes whenever a component is added or removed: while it stands, GetComponent finds what
+    // it found before.
+    uint32_t componentsVersion() const { return componentsVersion_; }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -121,6 +124,7 @@ private:
     std::shared_ptr<const Prefab> prefab_;
     bool activeSelf_ = true;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 1;
 };
 
 }  // namespace engine

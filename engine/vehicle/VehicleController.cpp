@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -225,7 +226,11 @@ float VehicleController::MaxSteerAngle(float speedKmh) const {
 VehicleInputs VehicleController::ReadInputs(float dt) {
     VehicleInputs raw;
     if (canControl) {
-        auto* ai = GetComponent<VehicleAI>();
+        if (aiFoundAt_ != gameObject()->componentsVersion()) {
+            ai_ = Ref<VehicleAI>(GetComponent<VehicleAI>());
+            aiFoundAt_ = gameObject()->componentsVersion();
+        }
+        VehicleAI* ai = ai_.get();
         if (ai && ai->isActiveAndEnabled()) {
             raw = ai->Drive(*this, dt);
         } else if (auto* panel = MobileControls::Current()) {
@@ -439,19 +444,22 @@ void VehicleController::FixedUpdate() {
 }
 
 void VehicleController::Update() {
-    struct Pair {
-        WheelCollider* w;
-        Transform* model;
-    };
-    for (Pair p : {Pair{frontLeftWheel.get(), frontLeftWheelModel.get()},
-                   Pair{frontRightWheel.get(), frontRightWheelModel.get()},
-                   Pair{rearLeftWheel.get(), rearLeftWheelModel.get()},
-                   Pair{rearRightWheel.get(), rearRightWheelModel.get()}}) {
-        if (!p.w || !p.model) continue;
-        Vector3 pos;
-        Quaternion rot;
-        p.w->GetWorldPose(pos, rot);
-        p.model->SetPositionAndRotation(pos, rot);
+    // The wheel models only show the wheels: nothing else reads their poses.
+    if (!Application::nothingDraws()) {
+        struct Pair {
+            WheelCollider* w;
+            Transform* model;
+        };
+        for (Pair p : {Pair{frontLeftWheel.get(), frontLeftWheelModel.get()},
+                       Pair{frontRightWheel.get(), frontRightWheelModel.get()},
+                       Pair{rearLeftWheel.get(), rearLeftWheelModel.get()},
+                       Pair{rearRightWheel.get(), rearRightWheelModel.get()}}) {
+            if (!p.w || !p.model) continue;
+            Vector3 pos;
+            Quaternion rot;
+            p.w->GetWorldPose(pos, rot);
+            p.model->SetPositionAndRotation(pos, rot);
+        }
     }
     auto lamps = [](std::vector<Ref<Light>>& list, bool on) {
         for (auto& l : list)

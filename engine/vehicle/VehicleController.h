@@ -21,6 +21,7 @@ namespace engine {
 class Light;
 class Rigidbody;
 class Transform;
+class VehicleAI;
 class WheelCollider;
 struct Collision;
 
@@ -195,6 +196,9 @@ private:
     bool handbraking_ = false;
     float wheelbase_ = 0;
     mutable Ref<Rigidbody> rigid_;
+    // The object's driver, if any, as GetComponent<VehicleAI> found it at that components version.
+    Ref<VehicleAI> ai_;
+    uint32_t aiFoundAt_ = 0;
 };
 
 }  // namespace engine

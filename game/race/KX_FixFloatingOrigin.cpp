@@ -1,5 +1,7 @@
 #include "game/race/KX_FixFloatingOrigin.h"
 
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -44,17 +46,36 @@ void KX_FixFloatingOrigin::CollectTargets() {
     // and finish points of the progress bars and the opponent's target under it) and the pick-ups
     // dropped on the road. One walk over the scene finds them all, each kind in hierarchy order;
     // the opponent and the pick-ups only when active and enabled.
+    //
+    // Which of those kinds a component is depends on its class only: found once per class, since
+    // five casts for each of the scene's thousands of components cost more than the walk itself.
+    enum : uint8_t { kCheckPoint = 1, kFinishLine = 2, kOpponent = 4, kDuelLine = 8, kPickUp = 16 };
+    static std::unordered_map<const std::type_info*, uint8_t> kindsOfClass;
+    auto kindsOf = [](Component* c) {
+        auto [it, added] = kindsOfClass.try_emplace(&typeid(*c), 0);
+        if (added)
+            it->second = (dynamic_cast<CheckPoint*>(c) ? kCheckPoint : 0) |
+                         (dynamic_cast<FinishLine*>(c) ? kFinishLine : 0) |
+                         (dynamic_cast<AICar*>(c) ? kOpponent : 0) |
+                         (dynamic_cast<PVPFinishLine*>(c) ? kDuelLine : 0) |
+                         (dynamic_cast<Collectable*>(c) ? kPickUp : 0);
+        return it->second;
+    };
     std::vector<GameObject*> checkpoints, finishLines, opponents, duelLines, pickUps;
     Engine::Current().VisitInHierarchyOrder(true, [&](GameObject& go) {
         if (go.destroying()) return;
         for (auto& owned : go.components()) {
             Component* c = owned.get();
-            if (dynamic_cast<CheckPoint*>(c)) checkpoints.push_back(&go);
-            if (dynamic_cast<FinishLine*>(c)) finishLines.push_back(&go);
-            if (auto* ai = dynamic_cast<AICar*>(c); ai && ai->enabled() && go.activeInHierarchy())
+            const uint8_t kinds = c ? kindsOf(c) : 0;
+            if (kinds == 0) continue;
+            if (kinds & kCheckPoint) checkpoints.push_back(&go);
+            if (kinds & kFinishLine) finishLines.push_back(&go);
+            if (auto* ai = kinds & kOpponent ? dynamic_cast<AICar*>(c) : nullptr;
+                ai && ai->enabled() && go.activeInHierarchy())
                 opponents.push_back(&go);
-            if (dynamic_cast<PVPFinishLine*>(c)) duelLines.push_back(&go);
-            if (auto* pick = dynamic_cast<Collectable*>(c); pick && pick->enabled() && go.activeInHierarchy())
+            if (kinds & kDuelLine) duelLines.push_back(&go);
+            if (auto* pick = kinds & kPickUp ? dynamic_cast<Collectable*>(c) : nullptr;
+                pick && pick->enabled() && go.activeInHierarchy())
                 pickUps.push_back(&go);
         }
     });

@@ -1,5 +1,6 @@
 #include "game/race/KX_LightBox.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +13,7 @@ void KX_LightBox::Awake() {
 }
 
 void KX_LightBox::Update() {
+    if (Application::nothingDraws()) return;  // the glow is only drawn
     Light* light = _light.get();
     MeshRenderer* box = boxRenderer.get();
     if (!light || !box) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -244,6 +245,8 @@ void KX_TrafficCar::FixedUpdate() {
 }
 
 void KX_TrafficCar::Update() {
+    // Both only change what is drawn: lamp glow and wheel spin.
+    if (engine::Application::nothingDraws()) return;
     UpdateLamps();
     UpdateWheels();
 }

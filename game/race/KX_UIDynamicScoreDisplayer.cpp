@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -91,6 +92,7 @@ void KX_UIDynamicScoreDisplayer::Update() {
     const float dt = engine::Time::deltaTime();
     if (timer > 0) timer -= dt;
     timer = engine::Mathf::Clamp(timer, 0.0f, lifeTime);
+    if (engine::Application::nothingDraws()) return;  // the fading is only drawn
     const float k = engine::Mathf::Clamp01(10 * dt);
     for (auto& ref : scoreTexts) {
         engine::Text* text = ref.get();

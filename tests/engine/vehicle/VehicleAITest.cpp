@@ -48,6 +48,24 @@ TEST_F(VehicleAITest, SteersIntoTheTargetsLaneAndSettlesThere) {
     EXPECT_LT(std::fabs(c.car->rigid()->angularVelocity.y), 0.05f);
 }
 
+TEST_F(VehicleAITest, ADriverAddedToADrivenCarTakesOverAndGivesBackWhenRemoved) {
+    VehicleController* car = Scene();
+    Seconds(1);  // the controls hold no pedal: the car stands
+    EXPECT_LT(std::fabs(car->transform()->position().z), 0.5f);
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition({0, 0, 400});
+    auto* ai = car->gameObject()->AddComponent<VehicleAI>();
+    ai->SetTarget(target);
+    ai->startFollowDistance = 1000;
+    Seconds(4);
+    EXPECT_GT(car->transform()->position().z, 10.0f);
+    Destroy(ai);
+    Steps(1);
+    controls->brakeButton->Press();  // the controls drive again
+    Seconds(4);
+    EXPECT_LT(car->speed(), 1.0f);
+}
+
 TEST_F(VehicleAITest, WaitsUntilTheTargetComesWithinTheStartDistance) {
     Chase c = Place({0, 0, 300}, 100, 10);
     Seconds(3);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lets the headless bot play three races with a fixed seed and checks that its report shows them
 # run to their end, without stalling and without idling on an end screen. A second argument names
-# the race mode (see --mode); the report then names it too.
+# the race mode (see --mode); the report then names it too. The data dir is a fresh one, so the bot
+# plays the tutorial first, as a new player does.
 #   tools/autoplay-check.sh path/to/laneweaver [MODE]
 set -uo pipefail
 game="${1:?usage: $0 path/to/laneweaver [MODE]}"
@@ -22,4 +23,7 @@ grep -q '"stalled": false' "$work/report.json" || { echo "autoplay-check: the bo
 # Every end screen was left through its own button, not by the bot's reload after waiting.
 grep -q '"fallbackReloads": 0' "$work/report.json" || { echo "autoplay-check: the bot idled on an end screen"; exit 1; }
 grep -q "\"mode\": \"$mode\"" "$work/report.json" || { echo "autoplay-check: not the mode $mode"; exit 1; }
+# From a fresh data dir the bot is a new player: both tutorial races and the guided purchase first.
+grep -q '"stageAtStart": 0' "$work/report.json" || { echo "autoplay-check: not a new player"; exit 1; }
+grep -q '"stage": [3-9]' "$work/report.json" || { echo "autoplay-check: the tutorial was not finished"; exit 1; }
 echo "autoplay-check: passed ($mode)"

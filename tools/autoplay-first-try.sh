@@ -16,18 +16,24 @@ for s in $(seq 1 "$seeds"); do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
 done
 wait
-# The report's races, one "level success reason" line each, in the order they were run.
+# The report's races, one "level success reason" line each, in the order they were run: the
+# tutorial's races (on a fresh data dir the tutorial plays the first level) before the career's.
+races_of() {  # report, the array's opening line, the indent of a race's fields
+    awk -v seed="$4" -v open="$2" -v ind="$3" '
+        $0 == open { inside = 1; depth = length(open) - length(ltrimmed(open)); next }
+        function ltrimmed(t) { sub(/^ +/, "", t); return t }
+        inside && match($0, /^ +\]/) && RLENGTH - 1 == depth { inside = 0 }
+        !inside { next }
+        index($0, ind "\"level\":") == 1 { level = $2; sub(",", "", level) }
+        index($0, ind "\"reason\":") == 1 { reason = $2; gsub("[\",]", "", reason) }
+        index($0, ind "\"success\":") == 1 { success = $2; sub(",", "", success) }
+        index($0, substr(ind, 3) "}") == 1 { print seed, level, success, reason ? reason : "-"; reason = "" }
+    ' "$1"
+}
 for s in $(seq 1 "$seeds"); do
     [ -f "$work/report$s.json" ] || { echo "seed $s: no report"; tail -n 5 "$work/log$s.txt"; continue; }
-    awk -v seed="$s" '
-        /^  "results": \[/ { inResults = 1; next }
-        inResults && /^  \]/ { inResults = 0 }
-        inResults && /^    \{/ { level = ""; success = ""; reason = "-" }
-        inResults && /^      "level":/ { level = $2; sub(",", "", level) }
-        inResults && /^      "reason":/ { reason = $2; gsub("[\",]", "", reason) }
-        inResults && /^      "success":/ { success = $2; sub(",", "", success) }
-        inResults && /^    \}/ { print seed, level, success, reason }
-    ' "$work/report$s.json"
+    races_of "$work/report$s.json" '    "races": [' '        ' "$s"
+    races_of "$work/report$s.json" '  "results": [' '      ' "$s"
 done > "$work/races.txt"
 awk -v seeds="$seeds" '
     !(($1, $2) in tried) { tried[$1, $2] = 1; if ($3 == "true") cleared[$2]++; else fails[$2] = fails[$2] " " $1 ":" $4 }

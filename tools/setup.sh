@@ -4,7 +4,7 @@ set -euo pipefail
 
 LW_PACKAGES=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libbullet-dev
              libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libgles-dev libegl-dev
-             libstb-dev fonts-dejavu-core)
+             libstb-dev fonts-dejavu-core python3)
 # The second compiler ./test builds with; its sanitizer runtimes come in libclang-rt.
 LW_CLANG_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -25,10 +25,12 @@
 #include "game/menus/LevelButtonsUI.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuFacade.h"
+#include "game/menus/MainMenuTutorialManager.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/PlaySectionUI.h"
 #include "game/menus/WallClock.h"
 #include "game/menus/WarningUI.h"
+#include "game/race/ButtonCheckTutorial.h"
 #include "game/race/FinalResultsUI.h"
 #include "game/race/KX_GamePlayHandler.h"
 #include "game/race/KX_PlayerHandler.h"
@@ -40,6 +42,8 @@
 #include "game/race/PVPWinUI.h"
 #include "game/race/StartBoostUI.h"
 #include "game/race/TheLevel.h"
+#include "game/race/TutorialStep.h"
+#include "game/race/TutorialSubStep.h"
 #include "scenes/race/RaceLevels.h"
 #include "scenes/race/RoadPrefabs.h"
 
@@ -388,6 +392,51 @@ bool SpendLikeAPlayer(nlohmann::json& purchases, int racesRun) {
     return true;
 }
 
+// A tutorial race or the guided purchase is under way (the purchase's last word comes after the
+// saved stage has moved on).
+bool TutorialRunning() {
+    if (UserData::TutorialComplete() < 3) return true;
+    MainMenuFacade* root = MainMenuFacade::Instance();
+    MainMenuTutorialManager* gate = root ? root->mainMenuTutorialManager.get() : nullptr;
+    return gate && gate->carPurchaseTutorialStep && gate->carPurchaseTutorialStep->running();
+}
+
+// The tutorial, as a new player takes it: whatever a prompt on screen asks for, a moment after it
+// shows: the prompt's own button, the control it names (pressed and let go), and in the guided
+// purchase the garage's buy button.
+struct TutorialDriver {
+    double nextLookAt = 0;
+    int presses = 0;
+
+    // True while a tutorial prompt waits on screen.
+    bool Step() {
+        const double now = engine::Time::unscaledTime();
+        if (now < nextLookAt) return false;
+        nextLookAt = now + 0.4;  // a player reads before pressing
+        for (ButtonCheckTutorial* check : engine::FindObjectsOfType<ButtonCheckTutorial>()) {
+            if (check->isComplete() || !check->gameObject()->activeInHierarchy()) continue;
+            for (auto& b : check->buttons)
+                if (b && b->gameObject()->activeInHierarchy() && Tap(b.get())) {
+                    ++presses;
+                    return true;
+                }
+        }
+        // The guided purchase waits for a car to be bought.
+        if (MainMenuTutorialManager* gate = MainMenuFacade::Instance()
+                                                ? MainMenuFacade::Instance()->mainMenuTutorialManager.get()
+                                                : nullptr) {
+            TutorialSubStep* wait = gate->waitForBuy.get();
+            KX_MainMenuHandler* garage = KX_MainMenuHandler::Instance();
+            if (wait && wait->gameObject()->activeInHierarchy() && garage &&
+                Tap(garage->buyCarButton.get())) {
+                ++presses;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 // What the bot does in the menu, as a player would: open the level map, press the next level,
 // press start (and race anyway on a hard level). Without fuel it puts the game away until the next
 // unit is due (the simulated wall clock moves on) and comes back.
@@ -412,6 +461,8 @@ struct MenuDriver {
             startPressed = true;
         }
         if (!root || root->careerStarting()) return;
+        // The guided first purchase is the tutorial's: nothing else until it is done.
+        if (TutorialRunning()) return;
         MainMenuUI* mainMenu = root->mainMenuUI.get();
         LevelSelection* map = root->levelSelection.get();
         LevelButtonsUI* buttons = root->levelButtonsUI.get();
@@ -454,12 +505,15 @@ struct MenuDriver {
 
 // Presses what the end screen of a race offers as soon as it offers it, on the way back to the
 // menu: Next after a win (the menu opens on the level map with the next level), home after a
-// failure. False while no such button can be pressed yet.
+// failure (the restart of a lost tutorial race). False while no such button can be pressed yet.
 bool PressEndScreen(const RaceLookups& look) {
     if (auto* results = look.results.get())
         if (Tap(results->nextButton.get())) return true;
-    if (auto* failed = look.failed.get())
+    if (auto* failed = look.failed.get()) {
         if (Tap(failed->homeButton.get())) return true;
+        // A lost tutorial race has no way home: its restart runs it again.
+        if (Tap(failed->restartButton.get())) return true;
+    }
     return false;
 }
 
@@ -522,9 +576,10 @@ nlohmann::json RaceRecord(int race, KX_PlayerHandler* car, const KX_PlayerHandle
 
 nlohmann::json AutoPlay(const Options& o) {
     auto& eng = engine::Engine::Current();
-    // The tutorial races are not the bot's to play yet: it starts past them.
-    const bool tutorialMarked = UserData::TutorialComplete() < 3;
-    if (tutorialMarked) UserData::SetTutorialComplete(3);
+    // A new player's bot plays the tutorial first: its races are reported apart from the career's.
+    const int tutorialAtStart = UserData::TutorialComplete();
+    nlohmann::json tutorialRaces = nlohmann::json::array();
+    TutorialDriver tutorial;
     MenuDriver menu;
     menu.careerLevels = CareerLevelCount();
     const int fuelAtStart = engine::Prefs::GetInt(SaveKeys::kCurrentFuel, FuelUI::maxFuel);
@@ -541,6 +596,13 @@ nlohmann::json AutoPlay(const Options& o) {
     engine::EventToken died =
         KX_PlayerHandler::OnPlayerDied.Add([&](KX_PlayerHandler* car, KX_PlayerHandler::Scores sums,
                                                KX_PlayerHandler::LevelFailedReason reason) {
+            const int stage = UserData::TutorialComplete();
+            if (stage == 0 || stage == 1) {
+                tutorialRaces.push_back(RaceRecord(stage + 1, car, sums, reason, false));
+                raceOver = true;
+                overAt = engine::Time::unscaledTime();
+                return;
+            }
             results.push_back(
                 RaceRecord(static_cast<int>(results.size()) + 1, car, sums, reason, startedFromMenu));
             menu.racesRun = static_cast<int>(results.size());
@@ -561,9 +623,9 @@ nlohmann::json AutoPlay(const Options& o) {
     engine::EventToken duelWon = PVPFinishLine::OnPlayerWon.Add([&] { duelEnd(true); });
     engine::EventToken duelLost = PVPFinishLine::OnPlayerLose.Add([&] { duelEnd(false); });
 
-    // Half an hour of game a race at the most, then the run counts as stalled (a free race lasts
-    // until the car crashes, which takes the bot a quarter of an hour at times).
-    long long frameBudget = static_cast<long long>(o.races) * 60LL * 60 * 30;
+    // Half an hour of game a race at the most (the tutorial's two races too), then the run counts as
+    // stalled: a free race lasts until the car crashes, which takes the bot a quarter of an hour at times.
+    long long frameBudget = static_cast<long long>(o.races + (tutorialAtStart < 3 ? 2 : 0)) * 60LL * 60 * 30;
     long long frames = 0;
     bool stalled = false;
     int lastScene = -1;
@@ -586,6 +648,7 @@ nlohmann::json AutoPlay(const Options& o) {
                 startedFromMenu = true;
             }
         }
+        if (!raceOver && TutorialRunning()) tutorial.Step();
         auto* car = inRace ? KX_PlayerHandler::Instance() : nullptr;
         if (inRace) look.Refresh();
         if (car && !raceOver && !car->gameOver) Drive(*car, look.pool.get(), driver);
@@ -636,7 +699,11 @@ nlohmann::json AutoPlay(const Options& o) {
               {"waits", menu.fuelWaits},
               {"secondsWaited", menu.fuelWaitedSeconds}}},
             {"purchases", menu.purchases},
-            {"tutorialMarkedDone", tutorialMarked},
+            {"tutorial",
+             {{"stageAtStart", tutorialAtStart},
+              {"stage", UserData::TutorialComplete()},
+              {"races", tutorialRaces},
+              {"promptsAnswered", tutorial.presses}}},
             {"stalled", stalled},
             {"fallbackReloads", fallbacks}};
 }

@@ -14,6 +14,7 @@
 #include "game/foundation/KX_PlayerCars.h"
 #include "game/foundation/UserData.h"
 #include "game/menus/KX_VehicleUpgrade_UpgradeManager.h"
+#include "game/menus/MainMenuFacade.h"
 
 namespace {
 
@@ -177,11 +178,19 @@ PurchaseResult KX_MainMenuHandler::BuyCar() {
         Say("");
     }
     SpawnCar();
-    if (r == PurchaseResult::Bought && playCarBuyCutScene) {
+    if (r != PurchaseResult::Bought) return r;
+    // The menu hears of the purchase once it is over: after its cut scene, or at once.
+    auto finished = [] {
+        if (MainMenuFacade* root = MainMenuFacade::Instance()) root->CarPurchaseFinished();
+    };
+    if (playCarBuyCutScene) {
         engine::Ref<KX_MainMenuHandler> self = this;
-        playCarBuyCutScene(bought, [self] {
+        playCarBuyCutScene(bought, [self, finished] {
             if (self) self->SpawnCar();
+            finished();
         });
+    } else {
+        finished();
     }
     return r;
 }

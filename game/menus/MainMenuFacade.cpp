@@ -14,6 +14,7 @@
 #include "game/menus/InteractivityBlockerUI.h"
 #include "game/menus/LevelButtonsUI.h"
 #include "game/menus/LevelSelection.h"
+#include "game/menus/MainMenuTutorialManager.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/PlaySectionUI.h"
 #include "game/menus/TopBarUI.h"
@@ -41,6 +42,9 @@ MainMenuFacade::MainMenuFacade() {
 
 void MainMenuFacade::Awake() {
     Singleton<MainMenuFacade>::Awake();
+    if (mainMenuTutorialManager)
+        tutorialStart_ = mainMenuTutorialManager->OnTutorialCarSelectionStart.Add(
+            this, [this] { MainMenuTutorialManager_OnTutorialCarSelectionStart(); });
     play_ = PlaySectionUI::OnPlayLevelButtonClicked.Add(this,
                                                         [this] { PlaySectionUI_OnPlayLevelButtonClicked(); });
     if (levelSelection)
@@ -59,6 +63,7 @@ void MainMenuFacade::Awake() {
 }
 
 void MainMenuFacade::OnDestroy() {
+    if (mainMenuTutorialManager) mainMenuTutorialManager->OnTutorialCarSelectionStart.Remove(tutorialStart_);
     PlaySectionUI::OnPlayLevelButtonClicked.Remove(play_);
     WarningUI::OnYesButtonClicked.Remove(warningYes_);
     if (levelButtonsUI) {
@@ -107,7 +112,16 @@ void MainMenuFacade::AddUI(engine::GameObject* object) {
 }
 
 void MainMenuFacade::PlayOpeningCutScene() {
-    if (playOpeningCutScene) playOpeningCutScene();
+    if (playOpeningCutScene) {
+        playOpeningCutScene();
+        return;
+    }
+    // No opening timeline in this menu: it is over before it began.
+    if (mainMenuTutorialManager) mainMenuTutorialManager->OpeningCutSceneFinished();
+}
+
+void MainMenuFacade::CarPurchaseFinished() {
+    if (mainMenuTutorialManager) mainMenuTutorialManager->WaitForBuy();
 }
 
 void MainMenuFacade::HideMainMenuUI() {

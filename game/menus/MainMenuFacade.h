@@ -20,6 +20,7 @@ class FuelUI;
 class InteractivityBlockerUI;
 class LevelSelection;
 class LevelButtonsUI;
+class MainMenuTutorialManager;
 
 class MainMenuFacade : public Singleton<MainMenuFacade> {
 public:
@@ -45,8 +46,9 @@ public:
     engine::Ref<LevelSelection> levelSelection;
     engine::Ref<BasePanel> gameType;  // the mode panel, once there is one
     engine::Ref<LevelButtonsUI> levelButtonsUI;
-    engine::Ref<BasePanel> pVPModeUI;               // the duel panel, once there is one
-    engine::Ref<KX_UIInfoDisplayer> infoDisplayer;  // says why a start was refused
+    engine::Ref<BasePanel> pVPModeUI;                              // the duel panel, once there is one
+    engine::Ref<KX_UIInfoDisplayer> infoDisplayer;                 // says why a start was refused
+    engine::Ref<MainMenuTutorialManager> mainMenuTutorialManager;  // the tutorial gate
     engine::TransitionSettings transitionSettings;
 
     // The showroom's "race the car on show" of a career start (the garage fills it in).
@@ -62,7 +64,12 @@ public:
     void GoToGarage();
     void HandleResponseButtonClicked();
     void AddUI(engine::GameObject* object);
+    // Plays the opening timeline of the tutorial's car purchase; without one the purchase starts at
+    // once.
     void PlayOpeningCutScene();
+    // A car purchase is over (its cut scene ended, or it was bought where none plays): the tutorial's
+    // guided purchase goes on.
+    void CarPurchaseFinished();
     void HideMainMenuUI();
     void HideTopBarUI();
     void LoadGameScene();
@@ -82,7 +89,8 @@ private:
     void FuelUI_OnConsumeFuelAction();
     void GoToLoadingScreen();
 
-    engine::EventToken play_ = 0, warningYes_ = 0, blockOn_ = 0, blockOff_ = 0, consumed_ = 0, consume_ = 0;
+    engine::EventToken tutorialStart_ = 0, play_ = 0, warningYes_ = 0, blockOn_ = 0, blockOff_ = 0,
+                       consumed_ = 0, consume_ = 0;
     bool careerStarting_ = false;
     bool fuelSubscribed_ = false;
 };

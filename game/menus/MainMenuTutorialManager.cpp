@@ -20,6 +20,7 @@ constexpr bool kTestSwitches = true;
 MainMenuTutorialManager::MainMenuTutorialManager() {
     RegisterMethod("WaitForBuy", [this] { WaitForBuy(); });
     RegisterMethod("OpeningCutSceneFinished", [this] { OpeningCutSceneFinished(); });
+    RegisterMethod("CompleteCarPurchaseStage", [this] { CompleteCarPurchaseStage(); });
 }
 
 MainMenuTutorialManager::Route MainMenuTutorialManager::RouteFor(int index) {
@@ -88,4 +89,11 @@ void MainMenuTutorialManager::WaitForBuy() {
     TutorialStep* step = carPurchaseTutorialStep.get();
     if (!step || !waitForBuy || step->current() != waitForBuy.get()) return;
     waitForBuy->MarkComplete();
+}
+
+void MainMenuTutorialManager::CompleteCarPurchaseStage() {
+    if (UserData::TutorialComplete() != kCarPurchaseStage) return;
+    UserData::SetTutorialComplete(kCarPurchaseStage + 1);
+    engine::Prefs::Save();  // with the purchase, before the closing word
+    engine::Log::Info("The guided car purchase is done.");
 }

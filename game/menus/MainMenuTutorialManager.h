@@ -21,6 +21,7 @@ public:
     static constexpr int kRaceScene = 1;
     static constexpr int kTestCash = 300000;
     static constexpr int kTestSetUpCash = 100000;
+    static constexpr int kCarPurchaseStage = 2;
 
     // Raised when the menu starts at the car-purchase stage; the menu root listens.
     engine::Event<> OnTutorialCarSelectionStart;
@@ -46,6 +47,9 @@ public:
     // A purchase cut scene ended: completes the purchase sub-step, only while the guided purchase
     // is running and waiting for it.
     void WaitForBuy();
+    // The guided purchase is made: the saved stage moves on to normal play (only from the purchase
+    // stage, so a later call changes nothing).
+    void CompleteCarPurchaseStage();
 
     void Start() override;
 

@@ -1,5 +1,7 @@
 #include "game/race/TutorialManager.h"
 
+#include "engine/storage/Prefs.h"
+
 #include <algorithm>
 
 #include "engine/audio/AudioListener.h"
@@ -75,6 +77,9 @@ engine::Routine TutorialManager::Glide(float target) {
 
 void TutorialManager::IncreaseTutorial() {
     UserData::SetTutorialComplete(UserData::TutorialComplete() + 1);
+    // On disk before the next scene is asked for: a game closed on the way there goes on from the
+    // stage just finished, not the race before it.
+    engine::Prefs::Save();
 }
 
 void TutorialManager::SetAudio(bool on) {

@@ -2,6 +2,8 @@
 
 #include "scenes/menu/CustomizationScreen.h"
 #include "scenes/menu/GarageScreens.h"
+#include "scenes/menu/MenuTutorial.h"
+#include "scenes/menu/ProfileScreen.h"
 #include "scenes/menu/SettingsScreen.h"
 
 #include <cmath>
@@ -463,6 +465,9 @@ void BuildMenuScene(Scene&) {
     BuildGarageScreens(garage);
     BuildCustomizationScreen(garage);
     BuildSettingsScreen(garage);
+
+    BuildProfileScreen(c, topBar, mainMenu);
+    BuildMenuTutorial(MenuTutorialSeams{root, handler, nav});
 }
 
 void RegisterMenuScene() {

@@ -21,6 +21,7 @@ protected:
 TEST_F(AutoPlayMenuTest, WithoutFuelTheBotWaitsForTheNextUnitAndThenStartsFromTheMenu) {
     constexpr int64_t kNow = 638'396'640'000'000'000;
     WallClock::UseSimulatedClock(kNow);
+    engine::Prefs::SetInt(SaveKeys::kTutorialComplete, 3);
     engine::Prefs::SetInt(SaveKeys::kCurrentFuel, 0);
     engine::Prefs::SetString(SaveKeys::kLastRefillTime, WallClock::Encode(kNow));
     scenes::RegisterAll();
@@ -34,7 +35,7 @@ TEST_F(AutoPlayMenuTest, WithoutFuelTheBotWaitsForTheNextUnitAndThenStartsFromTh
     EXPECT_EQ(report["fuel"]["waits"], 1);
     EXPECT_GE(report["fuel"]["secondsWaited"].get<double>(), 50.0);
     EXPECT_TRUE(report["results"][0]["startedFromMenu"].get<bool>());
-    EXPECT_TRUE(report["tutorialMarkedDone"].get<bool>());
+    EXPECT_TRUE(report["tutorial"]["races"].empty()) << "a player past the tutorial";
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ TEST_F(MenuSceneTest, TheMapShowsClearedSelectedAndLockedLevelsFromTheSavedProgr
         SCOPED_TRACE(c.complete);
         Restart();
         WallClock::UseSimulatedClock(kNow);
+        UserData::SetTutorialComplete(3);  // past the tutorial, or the menu sends the player to the race
         engine::Prefs::SetInt(SaveKeys::kComplete, c.complete);
         engine::Prefs::SetInt(SaveKeys::kSelectedLevel, 3);
         LoadMenu();

@@ -1,0 +1,81 @@
+#include "scenes/menu/ProfileScreen.h"
+
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/ui/UI.h"
+#include "game/menus/MainMenuUI.h"
+#include "game/menus/PlayerProfile.h"
+#include "game/menus/TopBarUI.h"
+#include "scenes/race/RaceUIWidgets.h"
+
+using namespace engine;
+using namespace raceui;
+
+namespace {
+
+constexpr Color kCard{0.09f, 0.12f, 0.2f, 0.92f};
+constexpr Color kTextDim{0.75f, 0.8f, 0.9f, 1};
+// Experience for one rank: a won race brings 130, so about eight wins a rank.
+constexpr int kTargetXP = 1000;
+
+}  // namespace
+
+void BuildProfileScreen(Transform* canvas, TopBarUI* topBar, MainMenuUI* mainMenu) {
+    RectTransform* rt = Stretch("Profile", canvas);
+    auto* group = rt->gameObject()->AddComponent<CanvasGroup>();
+    auto* panel = rt->gameObject()->AddComponent<BasePanel>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    panel->active = false;
+    panel->fadeTime = 0.3f;
+    auto* profile = rt->gameObject()->AddComponent<PlayerProfile>();
+    profile->targetXP = kTargetXP;
+
+    RectTransform* card = Node("Card", rt, kCenter, {0, -40}, {1100, 760});
+    Fill(card, kCard);
+    Label("Title", card, kTop, {0, -60}, {1000, 70}, "PROFILE", 56, kAccent);
+    profile->playerName_txt = Label("Name", card, kTop, {0, -140}, {1000, 60}, "", 44);
+    // Rank and experience.
+    Label("Rank Label", card, kTopLeft, {190, -230}, {260, 50}, "RANK", 36, kTextDim, TextAnchor::MiddleLeft);
+    profile->playerLevel_txt = Label("Rank", card, kTopLeft, {360, -230}, {120, 60}, "0", 52, kAccent);
+    profile->xpSlider = MakeSlider("XP Bar", card, kTop, {90, -230}, {480, 30}, kTargetXP, kGo);
+    profile->currentXP_text = Label("XP", card, kTopRight, {-200, -230}, {110, 50}, "0", 34, Color::white(),
+                                    TextAnchor::MiddleRight);
+    Label("XP Of", card, kTopRight, {-125, -230}, {40, 50}, "/", 34, kTextDim);
+    profile->targetXP_text =
+        Label("XP Target", card, kTopRight, {-60, -230}, {90, 50}, "", 34, kTextDim, TextAnchor::MiddleLeft);
+    // The counts, two columns of three.
+    struct Row {
+        const char* label;
+        Ref<Text> PlayerProfile::*field;
+    };
+    const Row rows[] = {
+        {"LEVELS CLEARED", &PlayerProfile::carerLevels_text},
+        {"CARS BOUGHT", &PlayerProfile::unlockedCars_text},
+        {"BONUSES", &PlayerProfile::claimedBonus_text},
+        {"CASH", &PlayerProfile::cash_text},
+        {"GOLD", &PlayerProfile::gold_text},
+        {"DRIVING TIME", &PlayerProfile::drivingTime_text},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const float x = i < 3 ? 60.0f : 580.0f, y = -340.0f - (i % 3) * 110.0f;
+        Label(std::string(rows[i].label) + " Label", card, kTopLeft, {x + 150, y}, {300, 50}, rows[i].label,
+              32, kTextDim, TextAnchor::MiddleLeft);
+        profile->*rows[i].field = Label(std::string(rows[i].label) + " Value", card, kTopLeft, {x + 390, y},
+                                        {160, 60}, "0", 42, Color::white(), TextAnchor::MiddleRight);
+    }
+
+    if (!topBar) return;
+    // The top bar's profile button, right of the back button's slot.
+    RectTransform* bar = RectTransform::Of(topBar->gameObject());
+    Button* open = MakeButton("Profile Button", bar, kLeft, {320, 0}, {200, 84}, "PROFILE", kButton, 36);
+    topBar->profileUI = open->gameObject();
+    Ref<MainMenuUI> menu = mainMenu;
+    Ref<BasePanel> screen = panel;
+    open->onClick.AddListener(open, [menu, screen] {
+        if (menu && screen && menu->Top() != screen.get()) menu->AddQueue(screen.get());
+    });
+    if (mainMenu) mainMenu->panels.emplace_back(panel);
+}

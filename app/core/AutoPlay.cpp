@@ -19,7 +19,10 @@
 #include "game/foundation/KX_PlayerCars.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
+#include "game/menus/ConfirmationUI.h"
 #include "game/menus/FuelUI.h"
+#include "game/menus/GameModeButtonsUI.h"
+#include "game/menus/GameType.h"
 #include "game/menus/GarageStore.h"
 #include "game/menus/KX_MainMenuHandler.h"
 #include "game/menus/LevelButtonsUI.h"
@@ -27,7 +30,9 @@
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuTutorialManager.h"
 #include "game/menus/MainMenuUI.h"
+#include "game/menus/PVPModeUI.h"
 #include "game/menus/PlaySectionUI.h"
+#include "game/menus/TopBarUI.h"
 #include "game/menus/WallClock.h"
 #include "game/menus/WarningUI.h"
 #include "game/race/ButtonCheckTutorial.h"
@@ -450,6 +455,49 @@ struct MenuDriver {
     nlohmann::json purchases = nlohmann::json::array();
     int racesRun = 0;
     engine::Ref<MainMenuFacade> shopped;  // the menu visit that already went to the garage
+    bool duel = false;                    // duels: entered through the stake cards when the cash allows
+    int duelsPaid = 0, feesPaid = 0;
+    engine::Ref<MainMenuFacade> paidIn;  // the menu whose duel entry was counted
+    bool duelPaidPending = false;        // the duel now loading was paid for
+
+    // The duel entry as a player goes through it: the modes, the duel panel, the cheapest stake
+    // card the cash covers, its confirmation; then the show runs. False when no card is affordable
+    // (the bot then starts a career race, which the loading screen turns into an unpaid duel).
+    bool DuelStep(MainMenuFacade& root) {
+        if (root.duelStarting()) {
+            if (paidIn.get() != &root) {
+                paidIn = engine::Ref<MainMenuFacade>(&root);
+                ++duelsPaid;
+                feesPaid += GameData::EntryFeeAmount();
+                duelPaidPending = true;
+            }
+            return true;
+        }
+        auto* panel = dynamic_cast<PVPModeUI*>(root.pVPModeUI.get());
+        if (!panel) return false;
+        PVPSingleButtonUI* pick = nullptr;
+        for (auto& card : panel->cards)
+            if (card && card->entryFeeAmount <= KX_API::GetCurrency() &&
+                (!pick || card->entryFeeAmount < pick->entryFeeAmount))
+                pick = card.get();
+        if (!pick) return false;
+        if (ConfirmationUI* confirm = root.confirmationUI.get();
+            confirm && confirm->gameObject()->activeSelf()) {
+            Tap(confirm->startButton.get());
+            return true;
+        }
+        if (panel->active) {
+            Tap(pick->bgButton.get());
+            return true;
+        }
+        if (auto* modes = dynamic_cast<GameType*>(root.gameType.get()); modes && modes->active) {
+            if (auto* row = modes->GetComponentInChildren<GameModeButtonsUI>()) Tap(row->pvpModeButton.get());
+            return true;
+        }
+        for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+            if (b->gameObject()->name() == "Modes Button" && Tap(b)) return true;
+        return false;
+    }
 
     void Step() {
         const double now = engine::Time::unscaledTime();
@@ -476,7 +524,11 @@ struct MenuDriver {
             Tap(warning->yesButton.get());
             return;
         }
+        if (duel && DuelStep(*root)) return;
         if (!map->active) {
+            // Back to the title first when the menu opened on another screen (the duel panel after a duel).
+            if (mainMenu->Top() != mainMenu && root->topBarUI && Tap(root->topBarUI->backButton.get()))
+                return;
             Tap(mainMenu->startButton.get());
             return;
         }
@@ -535,10 +587,10 @@ void PressStartPedal() {
 }
 
 // What the races of the run are, as the menu would hand them over.
-void ChooseMode(const std::string& mode) {
+void ChooseMode(const std::string& mode, bool feePaid) {
     static const std::array<const char*, 4> kFreeModes = {"oneway", "twoway", "timeattack", "bomb"};
     GameData::SetSelectedGameMode(mode == "duel" ? GameData::GameMode::PVP : GameData::GameMode::CAREER);
-    if (mode == "duel") GameData::SetEntryFeeAmount(0);  // the bot pays no fee, so it wins none
+    if (mode == "duel" && !feePaid) GameData::SetEntryFeeAmount(0);  // an unpaid duel wins no prize
     engine::Prefs::SetInt(SaveKeys::kGameType, 0);
     for (size_t i = 0; i < kFreeModes.size(); ++i)
         if (mode == kFreeModes[i]) {
@@ -582,6 +634,7 @@ nlohmann::json AutoPlay(const Options& o) {
     TutorialDriver tutorial;
     MenuDriver menu;
     menu.careerLevels = CareerLevelCount();
+    menu.duel = o.mode == "duel";
     const int fuelAtStart = engine::Prefs::GetInt(SaveKeys::kCurrentFuel, FuelUI::maxFuel);
     int menuStarts = 0;
     bool startedFromMenu = false;
@@ -637,7 +690,10 @@ nlohmann::json AutoPlay(const Options& o) {
         }
         const int scene = engine::SceneManager::GetActiveScene().buildIndex();
         // The menu hands over a career race; the loading screen is where the bot's choice goes in.
-        if (scene != lastScene && scene == kLoadingScene) ChooseMode(o.mode);
+        if (scene != lastScene && scene == kLoadingScene) {
+            ChooseMode(o.mode, menu.duelPaidPending);
+            menu.duelPaidPending = false;
+        }
         lastScene = scene;
         bool inRace = scene == kRaceScene;
         if (scene == kMenuScene && !raceOver) {
@@ -699,6 +755,7 @@ nlohmann::json AutoPlay(const Options& o) {
               {"waits", menu.fuelWaits},
               {"secondsWaited", menu.fuelWaitedSeconds}}},
             {"purchases", menu.purchases},
+            {"duelEntries", {{"paid", menu.duelsPaid}, {"fees", menu.feesPaid}}},
             {"tutorial",
              {{"stageAtStart", tutorialAtStart},
               {"stage", UserData::TutorialComplete()},

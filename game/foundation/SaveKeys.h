@@ -52,6 +52,13 @@ inline constexpr const char* kNitroLevelSuffix = "NitroLevel";
 inline constexpr const char* kCurrentFuel = "currentFuel";        // fuel units in stock, 0..10
 inline constexpr const char* kLastRefillTime = "lastRefillTime";  // UTC time of the last fuel save (text)
 inline constexpr const char* kCashGiven = "CashGiven";            // 1 once the one-time cash gift was paid
+// Gold unlocks of free play, 1 once bought (never cleared); each also opens with career progress.
+inline constexpr const char* kUnlockFreeRoam = "type";      // free races
+inline constexpr const char* kUnlockTwoWay = "mode01";      // race mode two-way
+inline constexpr const char* kUnlockTimeAttack = "mode02";  // race mode time attack
+inline constexpr const char* kUnlockBomb = "mode03";        // race mode bomb
+inline constexpr const char* kUnlockNight = "scene01";      // the night race scene
+inline constexpr const char* kUnlockRain = "scene02";       // the rain race scene
 // ---- customisation (per car: the car root's object name + the key; decals and wheels: all cars) ------
 inline constexpr const char* kBodyColor = "BodyColor";  // paint (base64 colour); + colour text: 1 when bought
 inline constexpr const char* kSelectedNeon = "SelectedNeon";        // neon set shown, -1 none

@@ -9,6 +9,7 @@
 #include "game/foundation/KX_API.h"
 #include "game/foundation/SaveKeys.h"
 #include "game/foundation/UserData.h"
+#include "game/menus/ConfirmationUI.h"
 #include "game/menus/DifficultyUI.h"
 #include "game/menus/FuelUI.h"
 #include "game/menus/InteractivityBlockerUI.h"
@@ -16,6 +17,8 @@
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuTutorialManager.h"
 #include "game/menus/MainMenuUI.h"
+#include "game/menus/MatchMakingUI.h"
+#include "game/menus/PVPSingleButtonUI.h"
 #include "game/menus/PlaySectionUI.h"
 #include "game/menus/TopBarUI.h"
 #include "game/menus/WarningUI.h"
@@ -60,12 +63,20 @@ void MainMenuFacade::Awake() {
         });
     }
     warningYes_ = WarningUI::OnYesButtonClicked.Add(this, [this] { StartLevel(); });
+    duelCard_ = PVPSingleButtonUI::OnPVPSingleButtonClicked.Add(
+        this,
+        [this](int fee, GameData::PVPMode mode) { PVPSingleButtonUI_OnPVPSingleButtonClicked(fee, mode); });
+    if (confirmationUI)
+        duelStart_ =
+            confirmationUI->OnStartButtonClicked.Add(this, [this] { ConfirmationUI_OnStartButtonClicked(); });
 }
 
 void MainMenuFacade::OnDestroy() {
     if (mainMenuTutorialManager) mainMenuTutorialManager->OnTutorialCarSelectionStart.Remove(tutorialStart_);
     PlaySectionUI::OnPlayLevelButtonClicked.Remove(play_);
     WarningUI::OnYesButtonClicked.Remove(warningYes_);
+    PVPSingleButtonUI::OnPVPSingleButtonClicked.Remove(duelCard_);
+    if (confirmationUI) confirmationUI->OnStartButtonClicked.Remove(duelStart_);
     if (levelButtonsUI) {
         levelButtonsUI->OnInteractivityBlockerOnRequest.Remove(blockOn_);
         levelButtonsUI->OnInteractivityBlockerOffRequest.Remove(blockOff_);
@@ -200,4 +211,40 @@ void MainMenuFacade::FuelUI_OnConsumeFuelAction() {
 
 void MainMenuFacade::GoToLoadingScreen() {
     engine::SceneTransition::LoadScene(kLoadingScene, transitionSettings);
+}
+
+void MainMenuFacade::PVPSingleButtonUI_OnPVPSingleButtonClicked(int entryFee, GameData::PVPMode mode) {
+    if (duelStarting_) return;
+    // A card the cash does not cover opens nothing and leaves an open confirmation as it was.
+    if (KX_API::GetCurrency() < entryFee) {
+        engine::Log::Info("Duel card refused: ${0} is below the entry fee ${1}", KX_API::GetCurrency(),
+                          entryFee);
+        return;
+    }
+    pendingFee_ = entryFee;
+    pendingMode_ = mode;
+    if (!confirmationUI) return;
+    confirmationUI->ShowStake(entryFee, mode);
+    confirmationUI->Open();
+}
+
+void MainMenuFacade::ConfirmationUI_OnStartButtonClicked() {
+    if (duelStarting_ || pendingFee_ < 0) return;
+    const int fee = pendingFee_;
+    pendingFee_ = -1;
+    if (!KX_API::ConsumeCurrency(fee)) {
+        engine::Log::Warning("Duel not started: the entry fee ${0} could not be paid", fee);
+        return;
+    }
+    duelStarting_ = true;
+    GameData::SetEntryFeeAmount(fee);
+    GameData::SetSelectedPVPMode(pendingMode_);
+    // The duel is raced on the career road, whatever free race was chosen before.
+    engine::Prefs::SetInt(SaveKeys::kGameType, 0);
+    if (matchMakingUI) {
+        matchMakingUI->Open(fee, pendingMode_);
+        return;
+    }
+    GameData::SetSelectedGameMode(GameData::GameMode::PVP);
+    GoToLoadingScreen();
 }

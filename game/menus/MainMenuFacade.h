@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/sdk/SceneTransition.h"
 #include "game/foundation/BasePanel.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/KX_UIInfoDisplayer.h"
 #include "game/foundation/Singleton.h"
 
@@ -20,6 +21,8 @@ class FuelUI;
 class InteractivityBlockerUI;
 class LevelSelection;
 class LevelButtonsUI;
+class ConfirmationUI;
+class MatchMakingUI;
 class MainMenuTutorialManager;
 
 class MainMenuFacade : public Singleton<MainMenuFacade> {
@@ -46,8 +49,10 @@ public:
     engine::Ref<LevelSelection> levelSelection;
     engine::Ref<BasePanel> gameType;  // the mode panel, once there is one
     engine::Ref<LevelButtonsUI> levelButtonsUI;
-    engine::Ref<BasePanel> pVPModeUI;                              // the duel panel, once there is one
-    engine::Ref<KX_UIInfoDisplayer> infoDisplayer;                 // says why a start was refused
+    engine::Ref<BasePanel> pVPModeUI;               // the duel panel, once there is one
+    engine::Ref<KX_UIInfoDisplayer> infoDisplayer;  // says why a start was refused
+    engine::Ref<ConfirmationUI> confirmationUI;     // the duel's fee popup, once there is one
+    engine::Ref<MatchMakingUI> matchMakingUI;       // the show before a duel, once there is one
     engine::Ref<MainMenuTutorialManager> mainMenuTutorialManager;  // the tutorial gate
     engine::TransitionSettings transitionSettings;
 
@@ -82,6 +87,11 @@ public:
     void PlaySectionUI_OnPlayLevelButtonClicked();
     void StartLevel();
     bool careerStarting() const { return careerStarting_; }
+    // A duel card: with the cash for its fee, the confirmation opens for it.
+    void PVPSingleButtonUI_OnPVPSingleButtonClicked(int entryFee, GameData::PVPMode mode);
+    // The confirmation's start: pays the fee of the card it was opened for; only a paid duel starts.
+    void ConfirmationUI_OnStartButtonClicked();
+    bool duelStarting() const { return duelStarting_; }
 
 private:
     engine::Routine FirstRun();
@@ -92,5 +102,9 @@ private:
     engine::EventToken tutorialStart_ = 0, play_ = 0, warningYes_ = 0, blockOn_ = 0, blockOff_ = 0,
                        consumed_ = 0, consume_ = 0;
     bool careerStarting_ = false;
+    engine::EventToken duelCard_ = 0, duelStart_ = 0;
+    int pendingFee_ = -1;  // the fee of the card the confirmation is open for; -1 none
+    GameData::PVPMode pendingMode_ = GameData::PVPMode::NONE;
+    bool duelStarting_ = false;
     bool fuelSubscribed_ = false;
 };

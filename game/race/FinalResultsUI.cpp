@@ -23,7 +23,9 @@ void FinalResultsUI::Start() {
 
 void FinalResultsUI::PlayAgain() {
     if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
-    engine::SceneTransition::LoadScene(1, transitionSettings);
+    // The same race again: by night or in the rain too, not the day race.
+    engine::SceneTransition::LoadScene(engine::SceneManager::GetActiveScene().buildIndex(),
+                                       transitionSettings);
 }
 
 void FinalResultsUI::Next() {

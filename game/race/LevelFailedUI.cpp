@@ -40,7 +40,9 @@ void LevelFailedUI::GameOverPanel_OnLevelFailedAnimationFinished() {
 
 void LevelFailedUI::Restart() {
     if (AdsPluginScript* ads = AdsPluginScript::Instance()) ads->ShowInterstitial();
-    engine::SceneTransition::LoadScene(1, transitionSettings);
+    // The same race again: by night or in the rain too, not the day race.
+    engine::SceneTransition::LoadScene(engine::SceneManager::GetActiveScene().buildIndex(),
+                                       transitionSettings);
 }
 
 void LevelFailedUI::Home() {

@@ -2,6 +2,7 @@
 
 #include "scenes/menu/CustomizationScreen.h"
 #include "scenes/menu/GarageScreens.h"
+#include "scenes/menu/ModeScreens.h"
 #include "scenes/menu/MenuTutorial.h"
 #include "scenes/menu/ProfileScreen.h"
 #include "scenes/menu/SettingsScreen.h"
@@ -401,7 +402,7 @@ void BuildMenuScene(Scene&) {
         if (r) r->GameType_OnCareerButtonClicked();
     });
     mainMenu->garageButton =
-        MakeButton("Garage Button", m, kCenter, {0, -390}, {420, 120}, "GARAGE", kButton, 56);
+        MakeButton("Garage Button", m, kCenter, {230, -390}, {420, 120}, "GARAGE", kButton, 56);
     mainMenu->panelQueue.emplace_back(mainMenu);
 
     const LevelMap level = BuildLevelMap(c);
@@ -463,6 +464,16 @@ void BuildMenuScene(Scene&) {
     garage.mainMenu = mainMenu;
     garage.navigator = nav;
     BuildGarageScreens(garage);
+
+    ModeSeams modes;
+    modes.canvas = c;
+    modes.popupCanvas = infoRt->parent();
+    modes.titleScreen = m;
+    modes.root = root;
+    modes.menuCanvas = menuCanvas;
+    modes.mainMenu = mainMenu;
+    modes.navigator = nav;
+    BuildModeScreens(modes);
     BuildCustomizationScreen(garage);
     BuildSettingsScreen(garage);
 

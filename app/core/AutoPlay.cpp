@@ -360,15 +360,19 @@ int CarIndexOf(const KX_PlayerHandler& car) {
 
 // One visit to the garage between races, as a player spends: the next car in the list once the
 // wallet covers it (it becomes the car to race), otherwise the cheapest upgrade level the wallet
-// covers on the car to race. At most one purchase a visit; false when nothing was bought.
+// covers on the car to race. Saving for the next car, only small levels (an eighth of its price at
+// most) are bought on the way, so the savings grow. At most one purchase a visit; false when nothing
+// was bought.
 bool SpendLikeAPlayer(nlohmann::json& purchases, int racesRun) {
     KX_MainMenuHandler* garage = KX_MainMenuHandler::Instance();
     auto list = KX_PlayerCars::Instance();
     if (!garage || !list) return false;
     const int cash = KX_API::GetCurrency();
+    int nextCarPrice = -1;
     for (int i = 0; i < list->count(); ++i) {
         if (GarageStore::Owns(i)) continue;
-        if (GarageStore::CarPrice(i) > cash) break;  // the next car is not affordable yet
+        nextCarPrice = GarageStore::CarPrice(i);
+        if (nextCarPrice > cash) break;  // the next car is not affordable yet
         garage->SelectCarIndexAsync(i);
         if (garage->BuyCar() != PurchaseResult::Bought) return false;
         purchases.push_back({{"afterRace", racesRun},
@@ -383,7 +387,8 @@ bool SpendLikeAPlayer(nlohmann::json& purchases, int racesRun) {
     int bestPrice = 0;
     for (UpgradeKind k : CarUpgrades::kAll) {
         const int price = CarUpgrades::Price(k, CarUpgrades::SavedLevel(car, k));
-        if (price >= 0 && price <= cash && (!best || price < bestPrice)) best = k, bestPrice = price;
+        const bool small = nextCarPrice < 0 || price <= nextCarPrice / 8;
+        if (price >= 0 && price <= cash && small && (!best || price < bestPrice)) best = k, bestPrice = price;
     }
     if (!best) return false;
     garage->SelectCarIndexAsync(car);

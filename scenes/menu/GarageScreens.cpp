@@ -14,6 +14,7 @@
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/MenuNavigator.h"
+#include "scenes/menu/GarageCutScenes.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceUIWidgets.h"
 
@@ -159,7 +160,8 @@ void BuildGarageScreens(const GarageSeams& s) {
     // ---- garage screen -------------------------------------------------------------------------
     Transform* g = garage->transform();
     Label("Garage Title", g, kTop, {0, -170}, {800, 70}, "GARAGE", 60);
-    Button* prev = MakeButton("Previous Car", g, kLeft, {720, -40}, {120, 160}, "<", kButton, 90);
+    // The arrows stand clear of the car: "<" below the name card, ">" at the right edge.
+    Button* prev = MakeButton("Previous Car", g, kBottomLeft, {120, 270}, {120, 160}, "<", kButton, 90);
     Button* next = MakeButton("Next Car", g, kRight, {-120, -40}, {120, 160}, ">", kButton, 90);
     Ref<KX_MainMenuHandler> h = handler;
     prev->onClick.AddListener(handler, [h] {
@@ -207,6 +209,7 @@ void BuildGarageScreens(const GarageSeams& s) {
     MainMenuFacade::selectLevelScene = [h] {
         if (h) h->SelectCar();
     };
+    BuildGarageCutScenes(s, spot->transform());
     if (s.navigator)
         s.navigator->preferred.insert(
             s.navigator->preferred.end(),

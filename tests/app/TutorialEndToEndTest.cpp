@@ -170,8 +170,8 @@ TEST_F(TutorialEndToEndTest, FromTheFirstStartThroughBothTutorialRacesAndTheFirs
     const std::string courier = "Tap BUY to make the Courier yours!";
     EXPECT_EQ(Named(m + "WaitForBuy/Prompt/Text")->GetComponent<engine::Text>()->text, courier);
     Tap("MenuCanvas/CarSelection/Buy Car");
-    EXPECT_FALSE(Shown(m + "WaitForBuy"));
-    EXPECT_EQ(UserData::TutorialComplete(), 3) << "saved as soon as the car is bought";
+    ASSERT_TRUE(Until([&] { return !Shown(m + "WaitForBuy"); }, 6)) << "over with the purchase cut scene";
+    EXPECT_EQ(UserData::TutorialComplete(), 3) << "saved as soon as the purchase is over";
     Prompt(m + "Done", /*stopsAtOnce=*/true);
     Tap(kNarratorButton);
 

@@ -3,11 +3,19 @@
 // under a drag and the stick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/ads/AdsPluginScript.h"
@@ -15,9 +23,12 @@
 #include "game/foundation/KX_API.h"
 #include "game/foundation/KX_PlayerCars.h"
 #include "game/foundation/UserData.h"
+#include "game/menus/CarBuyCutScene.h"
 #include "game/menus/CarSelectionUI.h"
+#include "game/menus/GarageStore.h"
 #include "game/menus/KX_MainMenuHandler.h"
 #include "game/menus/KX_ShowroomCamera.h"
+#include "game/menus/MainMenuCutSceneManager.h"
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/WallClock.h"
@@ -36,6 +47,9 @@ class GarageSceneTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        Prepare();
+    }
+    void Prepare() {
         WallClock::UseSimulatedClock(638'396'640'000'000'000);
         RegisterMenuScene();
         RegisterRaceScene();
@@ -127,6 +141,11 @@ TEST_F(GarageSceneTest, BuyingTheNextCarMakesItTheCarToRace) {
     EXPECT_EQ(garage->ownedText->text, "YOUR CAR");
     EXPECT_EQ(GameData::SelectedPlayerCarIndex(), 1);
     EXPECT_EQ(Prefs::pendingChanges(), 0);
+    // The purchase cut scene, then the title screen; back into the garage.
+    Seconds(4);
+    ASSERT_EQ(root->mainMenuUI->Top(), root->mainMenuUI.get());
+    OpenGarage();
+    EXPECT_EQ(garage->carIndex, 1);
 
     // The third car costs more than is left: its buy button cannot be pressed and nothing changes.
     garage->PositiveCarIndex();
@@ -146,6 +165,144 @@ TEST_F(GarageSceneTest, BuyingTheNextCarMakesItTheCarToRace) {
     // Out-of-range browsing from outside data leaves the showroom where it is.
     garage->SelectCarIndexAsync(77);
     EXPECT_EQ(garage->carIndex, 0);
+}
+
+// The purchase cut scene as one table: a shot sequence that plays, a state the animator lacks and
+// an empty list. The cut scene hides the menu while it plays; in every row the purchase is kept,
+// the bought car races next, and the menu comes back usable on the title screen.
+TEST_F(GarageSceneTest, APurchaseCutSceneHidesTheMenuAndAlwaysGivesItBack) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> names;  // the cut scene's list; empty: keep the scene's
+        bool plays;
+    };
+    const Row rows[] = {
+        {"the scene's shots", {}, true},
+        {"a state the animator lacks", {"CarBuy_Missing"}, false},
+        {"no cut scenes at all", {"-"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempDir save;  // each row from an empty save
+        engine.reset();
+        engine::EngineOptions o;
+        o.dataDir = save.path().string();
+        engine = std::make_unique<engine::Engine>(o);
+        Prepare();
+        KX_API::AddCurrency(12000);
+        LoadMenu();
+        auto* cut = engine::FindObjectOfType<CarBuyCutScene>(false);
+        ASSERT_NE(cut, nullptr);
+        if (!row.names.empty())
+            cut->animationNames = row.names[0] == "-" ? std::vector<std::string>{} : row.names;
+        auto* group = engine::GameObject::Find("MenuCanvas")->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        OpenGarage();
+        garage->PositiveCarIndex();
+        Tap(garage->buyCarButton.get());
+        EXPECT_EQ(KX_API::GetCurrency(), 0);
+        EXPECT_TRUE(GarageStore::Owns(1));
+        EXPECT_EQ(cut->playing(), row.plays);
+        if (row.plays) {
+            EXPECT_EQ(group->alpha, 0);
+            EXPECT_FALSE(group->interactable);
+            auto* brain = engine::Camera::main()->GetComponent<engine::CameraBrain>();
+            Frames(2);
+            EXPECT_NE(brain->activeVirtualCamera(), nullptr) << "a shot has the camera";
+        }
+        Seconds(4);
+        EXPECT_FALSE(cut->playing());
+        EXPECT_EQ(group->alpha, 1);
+        EXPECT_TRUE(group->interactable && group->blocksRaycasts);
+        EXPECT_EQ(GameData::SelectedPlayerCarIndex(), 1);
+        EXPECT_EQ(root->mainMenuUI->Top(), root->mainMenuUI.get()) << "the garage closed";
+        OpenGarage();  // the menu answers again
+        EXPECT_EQ(garage->carIndex, 1);
+        engine.reset();  // before the save folder goes
+    }
+}
+
+// The opening cut scene of the guided purchase: its timeline raises the start, shows its shots and
+// raises the finish at its close; without a timeline both come at once, so the purchase that waits
+// for the finish still starts.
+TEST_F(GarageSceneTest, TheOpeningCutSceneRaisesItsFinishWithOrWithoutItsTimeline) {
+    for (bool withTimeline : {true, false}) {
+        SCOPED_TRACE(withTimeline ? "with its timeline" : "timeline missing");
+        Restart();
+        Prepare();
+        LoadMenu();
+        auto* opening = engine::FindObjectOfType<MainMenuCutSceneManager>(false);
+        ASSERT_NE(opening, nullptr);
+        if (!withTimeline) opening->playableDirector->playableAsset.reset();
+        int started = 0, finished = 0;
+        opening->OnOpeningCutSceneStartAction.Add([&] { ++started; });
+        const engine::EventToken t =
+            MainMenuCutSceneManager::OnOpeningCutSceneFinishAction.Add([&] { ++finished; });
+        opening->PlayOpeningCutScene();
+        Frames(2);
+        EXPECT_EQ(started, 1);
+        if (withTimeline) {
+            EXPECT_EQ(finished, 0);
+            EXPECT_NE(engine::Camera::main()->GetComponent<engine::CameraBrain>()->activeVirtualCamera(),
+                      nullptr);
+        }
+        Seconds(4.5f);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(engine::Camera::main()->GetComponent<engine::CameraBrain>()->activeVirtualCamera(), nullptr)
+            << "the showroom has its camera back";
+        MainMenuCutSceneManager::OnOpeningCutSceneFinishAction.Remove(t);
+    }
+}
+
+// The showroom at both screen sizes, as the camera turns: the car on show is drawn clear of the
+// garage's buttons (its screen box, from the corners of its body, meets none of them).
+TEST_F(GarageSceneTest, NoButtonOfTheGarageScreenLiesOverTheCar) {
+    LoadMenu();
+    OpenGarage();
+    auto* g = root->carSelectionUI->transform();
+    std::vector<engine::RectTransform*> widgets = {
+        engine::RectTransform::Of(g->Find("Previous Car")->gameObject()),
+        engine::RectTransform::Of(g->Find("Next Car")->gameObject()),
+        engine::RectTransform::Of(garage->buyCarButton->gameObject()),
+        engine::RectTransform::Of(garage->tryCarButton->gameObject()),
+    };
+    // The other buttons of the row below the car.
+    for (engine::Transform* child : g->children())
+        if (child->gameObject()->GetComponent<engine::Button>() &&
+            std::find(widgets.begin(), widgets.end(), engine::RectTransform::Of(child->gameObject())) ==
+                widgets.end())
+            widgets.push_back(engine::RectTransform::Of(child->gameObject()));
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+        engine::Screen::SetResolution(w, h);
+        for (int look = 0; look < 4; ++look) {
+            Seconds(3);  // the camera turns on by itself
+            SCOPED_TRACE(testing::Message() << w << "x" << h << ", look " << look);
+            const engine::Camera* cam = engine::Camera::main();
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (auto* r :
+                 garage->createdCars[garage->carIndex]->GetComponentsInChildren<engine::MeshRenderer>()) {
+                const engine::Bounds b = r->bounds();
+                for (int i = 0; i < 8; ++i) {
+                    const engine::Vector3 c{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                                            i & 4 ? b.max().z : b.min().z};
+                    const engine::Vector3 p =
+                        cam->WorldToScreenPoint(c, static_cast<float>(w), static_cast<float>(h));
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                    y1 = std::max(y1, p.y);
+                }
+            }
+            EXPECT_GT(x1 - x0, w * 0.1f) << "the car is on show";
+            for (auto* rt : widgets) {
+                ASSERT_NE(rt, nullptr);
+                const engine::Rect r = rt->worldRect();
+                const bool meets = r.x < x1 && (r.x + r.width) > x0 && r.y < y1 && (r.y + r.height) > y0;
+                EXPECT_FALSE(meets) << rt->gameObject()->name() << " [" << r.x << "," << (r.x + r.width)
+                                    << "]x[" << r.y << "," << (r.y + r.height) << "] over the car [" << x0
+                                    << "," << x1 << "]x[" << y0 << "," << y1 << "]";
+            }
+        }
+    }
+    engine::Screen::SetResolution(1920, 1080);
 }
 
 // The upgrade screen: the level, the price and the level bar of each kind; a bought level reaches

@@ -115,7 +115,8 @@ std::vector<Other> Traffic(KX_TrafficPooling* pool, engine::Vector3 p) {
     if (!pool) return out;
     for (auto& ref : pool->_trafficCars) {
         auto* t = ref.get();
-        if (!t || t->crashed || !t->gameObject()->activeInHierarchy()) continue;
+        // A crashed car stays on the road as an obstacle.
+        if (!t || !t->gameObject()->activeInHierarchy()) continue;
         const engine::Vector3 q = t->transform()->position();
         const float ahead = q.z - p.z;
         if (ahead < -30 || ahead > 160) continue;
@@ -160,6 +161,52 @@ float TimeTo(const Lane& lane) {
     return lane.closing > 0.5f ? lane.gap / lane.closing : 100;
 }
 
+int LaneOf(float x) {
+    int lane = 0;
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(x - kLaneX[i]) < std::fabs(x - kLaneX[lane])) lane = i;
+    return lane;
+}
+
+// The next close pass for a combo: a slower car with a free lane beside it that the player can be
+// in before it draws level. `eta` is when the player's centre clears the car's front, which is when
+// the pass counts.
+struct Pass {
+    int lane = -1;  // the lane beside the car
+    float eta = 1e9f;
+};
+
+Pass NextPass(const std::vector<Other>& traffic, const std::array<Lane, 4>& lanes, float v, int current) {
+    constexpr float kSecondsPerLane = 0.9f;
+    Pass best;
+    float bestCost = 1e9f;
+    for (const Other& o : traffic) {
+        const float closing = v - o.speed;
+        const float front = o.ahead + o.halfLength, rear = o.ahead - o.halfLength;
+        if (closing < 2.0f || front <= 0) continue;
+        const int at = LaneOf(o.x);
+        if (std::fabs(o.x - kLaneX[at]) > 0.8f) continue;  // changing lanes: no telling which side
+        const float eta = front / closing;
+        for (int side : {at - 1, at + 1}) {
+            if (side < 0 || side > 3) continue;
+            const int steps = std::abs(side - current);
+            if (steps > 0 && rear / closing < kSecondsPerLane * static_cast<float>(steps)) continue;
+            // Nothing slower in that lane before the car is passed, nor in a lane crossed on the way.
+            bool free = true;
+            for (int l = std::min(side, current); l <= std::max(side, current) && free; ++l) {
+                const Lane& lane = lanes[static_cast<size_t>(l)];
+                if (l != current && lane.blocked) free = false;
+                if (lane.closing > 0 && lane.gap < (l == side ? front + 6.0f : lane.closing * 1.5f))
+                    free = false;
+            }
+            if (!free) continue;
+            const float cost = eta + 0.5f * static_cast<float>(steps);
+            if (cost < bestCost) bestCost = cost, best = {side, eta};
+        }
+    }
+    return best;
+}
+
 // Drives like a decent player: a brisk cruise rather than flat out through dense traffic, the lane
 // with the most time before the car ahead (one lane at a time, never into a car alongside), close
 // past slower cars so that they count as near misses, off the gas or on the brake only when the
@@ -177,7 +224,7 @@ void Drive(KX_PlayerHandler& car, KX_TrafficPooling* pool, Driver& driver) {
     if (auto* race = KX_GamePlayHandler::Instance()) level = race->theLevel.get();
     const bool hunt = level && (level->nearMisses || level->closeCombo);
     // m/s: 130 km/h (above the scoring speeds, in time to react), 150 for distance
-    const float cruise = level && level->countDistance ? 42.0f : 36.0f;
+    float cruise = level && level->countDistance ? 42.0f : 36.0f;
     if (!mc) return;
     const engine::Vector3 p = car.transform()->position();
     auto* vc = car.carController.get();
@@ -225,6 +272,19 @@ void Drive(KX_PlayerHandler& car, KX_TrafficPooling* pool, Driver& driver) {
         }
         if (target != current) driver.hold = 1.2f;  // into the lane before the next choice
     }
+    // Combos: the next close pass within the combo window sets the lane (unless the lane ahead is
+    // about to close) and the speed (faster when the car would come too late).
+    Pass pass;
+    if (level && level->closeCombo) {
+        pass = NextPass(traffic, lanes, std::max(v, 1.0f), current);
+        if (pass.lane >= 0) {
+            const int step = current + (pass.lane > current) - (pass.lane < current);
+            if (step == current || (!lane(step).blocked && TimeTo(lane(step)) > 1.5f)) {
+                if (step != current || TimeTo(lane(current)) > 1.5f) target = step;
+            }
+        }
+        if (car.combo > 0 && pass.eta > 2.8f - car.comboTime) cruise = 50.0f;
+    }
     driver.lane = target;
 
     // Near misses: passing a slower car in the next lane, ride the lane's edge on its side, close
@@ -261,7 +321,7 @@ void Drive(KX_PlayerHandler& car, KX_TrafficPooling* pool, Driver& driver) {
     // Steering: towards the target line, damped by the sideways speed.
     float vx = 0;
     if (auto* rb = vc ? vc->rigid() : nullptr) vx = rb->velocity.x;
-    const float dx = kLaneX[target] + offset - p.x - 0.35f * vx;
+    const float dx = kLaneX[target] + offset - p.x - 0.6f * vx;
     if (mc->leftButton) mc->leftButton->pressed = dx < -0.2f;
     if (mc->rightButton) mc->rightButton->pressed = dx > 0.2f;
 }
@@ -621,8 +681,9 @@ nlohmann::json AutoPlay(const Options& o) {
     engine::EventToken duelWon = PVPFinishLine::OnPlayerWon.Add([&] { duelEnd(true); });
     engine::EventToken duelLost = PVPFinishLine::OnPlayerLose.Add([&] { duelEnd(false); });
 
-    // Ten minutes of game a race at the most, then the run counts as stalled.
-    long long frameBudget = static_cast<long long>(o.races + (tutorialAtStart < 3 ? 2 : 0)) * 60LL * 60 * 10;
+    // Half an hour of game a race at the most (the tutorial's two races too), then the run counts as
+    // stalled: a free race lasts until the car crashes, which takes the bot a quarter of an hour at times.
+    long long frameBudget = static_cast<long long>(o.races + (tutorialAtStart < 3 ? 2 : 0)) * 60LL * 60 * 30;
     long long frames = 0;
     bool stalled = false;
     int lastScene = -1;

@@ -12,6 +12,7 @@
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/MenuNavigator.h"
+#include "scenes/menu/ClosedPanel.h"
 #include "scenes/menu/GarageScreens.h"
 #include "scenes/race/RaceUIWidgets.h"
 
@@ -81,15 +82,7 @@ void BuildCustomizationScreen(const GarageSeams& s) {
     KX_MainMenuHandler* handler = garage ? garage->handler.get() : nullptr;
     if (!garage || !handler || !s.canvas) return;
 
-    RectTransform* panelRt = Stretch("Customization", s.canvas);
-    panelRt->gameObject()->AddComponent<CanvasGroup>();
-    auto* panel = panelRt->gameObject()->AddComponent<CustomizationUI>();
-    auto* group = panelRt->gameObject()->GetComponent<CanvasGroup>();
-    group->alpha = 0;
-    group->blocksRaycasts = false;
-    group->interactable = false;
-    panel->active = false;
-    panel->fadeTime = 0.3f;
+    auto* panel = ClosedPanel<CustomizationUI>("Customization", s.canvas);
     panel->handler = handler;
     garage->sidePanels.emplace_back(panel);
 

@@ -12,6 +12,7 @@
 #include "game/menus/PVPModeUI.h"
 #include "game/menus/PlayerCardUI.h"
 #include "game/menus/PlayerProfileStatsRandomizer.h"
+#include "scenes/menu/ClosedPanel.h"
 #include "scenes/race/RaceUIWidgets.h"
 
 using namespace engine;
@@ -139,14 +140,8 @@ MatchMakingUI* BuildMatchMaking(MainMenuFacade* root) {
 }  // namespace
 
 PVPModeUI* BuildDuelScreens(const ModeSeams& seams) {
-    RectTransform* rt = Stretch("PVPModeUI", seams.canvas);
-    rt->gameObject()->AddComponent<CanvasGroup>();
-    auto* panel = rt->gameObject()->AddComponent<PVPModeUI>();
-    auto* group = rt->gameObject()->GetComponent<CanvasGroup>();
-    group->alpha = 0;
-    group->blocksRaycasts = false;
-    group->interactable = false;
-    panel->fadeTime = 0.3f;
+    auto* panel = ClosedPanel<PVPModeUI>("PVPModeUI", seams.canvas);
+    auto* rt = RectTransform::Of(panel->gameObject());
     Label("Title", rt, kTop, {0, -190}, {1200, 80}, "DUEL", 66, kAccent);
     Label("Subtitle", rt, kTop, {0, -260}, {1600, 50},
           "Race one rival to the finish line: the winner takes twice the entry fee", 36, kTextDim);

@@ -14,6 +14,7 @@
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/MenuNavigator.h"
+#include "scenes/menu/ClosedPanel.h"
 #include "scenes/menu/GarageCutScenes.h"
 #include "scenes/prefabs/PlayerCars.h"
 #include "scenes/race/RaceUIWidgets.h"
@@ -27,20 +28,6 @@ constexpr Vector2 kRight{1, 0.5f};
 constexpr Color kCard{0.06f, 0.08f, 0.14f, 0.85f};
 constexpr Color kTextDim{0.75f, 0.8f, 0.9f, 1};
 constexpr Color kBarBack{0.2f, 0.23f, 0.3f, 1};
-
-template <class T>
-T* Panel(const std::string& name, Transform* canvas) {
-    RectTransform* rt = Stretch(name, canvas);
-    rt->gameObject()->AddComponent<CanvasGroup>();
-    auto* panel = rt->gameObject()->AddComponent<T>();
-    auto* group = rt->gameObject()->GetComponent<CanvasGroup>();
-    group->alpha = 0;
-    group->blocksRaycasts = false;
-    group->interactable = false;
-    panel->active = false;
-    panel->fadeTime = 0.3f;
-    return panel;
-}
 
 Image* Bar(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
            Color color) {
@@ -136,8 +123,8 @@ void BuildGarageScreens(const GarageSeams& s) {
     }
 
     Transform* c = s.canvas;
-    auto* garage = Panel<CarSelectionUI>("CarSelection", c);
-    auto* upgrades = Panel<UpgradesUI>("Upgrades", c);
+    auto* garage = ClosedPanel<CarSelectionUI>("CarSelection", c);
+    auto* upgrades = ClosedPanel<UpgradesUI>("Upgrades", c);
     garage->handler = handler;
     garage->upgradesUI = upgrades;
     garage->menuBackdrop = s.backdrop;

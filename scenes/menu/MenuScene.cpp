@@ -2,8 +2,8 @@
 
 #include "scenes/menu/CustomizationScreen.h"
 #include "scenes/menu/GarageScreens.h"
-#include "scenes/menu/ModeScreens.h"
 #include "scenes/menu/MenuTutorial.h"
+#include "scenes/menu/ModeScreens.h"
 #include "scenes/menu/ProfileScreen.h"
 #include "scenes/menu/SettingsScreen.h"
 

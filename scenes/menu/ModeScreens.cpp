@@ -14,6 +14,7 @@
 #include "game/menus/ModeSelection.h"
 #include "game/menus/PVPModeUI.h"
 #include "game/menus/SceneSelection.h"
+#include "scenes/menu/ClosedPanel.h"
 #include "scenes/menu/DuelScreens.h"
 #include "scenes/race/RaceLooks.h"
 #include "scenes/race/RaceScene.h"
@@ -27,20 +28,6 @@ namespace {
 constexpr Color kCard{0.09f, 0.12f, 0.2f, 0.95f};
 constexpr Color kTextDim{0.75f, 0.8f, 0.9f, 1};
 constexpr Color kLockShade{0.02f, 0.03f, 0.06f, 0.9f};
-
-template <class T>
-T* Panel(const std::string& name, Transform* canvas) {
-    RectTransform* rt = Stretch(name, canvas);
-    rt->gameObject()->AddComponent<CanvasGroup>();
-    auto* panel = rt->gameObject()->AddComponent<T>();
-    auto* group = rt->gameObject()->GetComponent<CanvasGroup>();
-    group->alpha = 0;
-    group->blocksRaycasts = false;
-    group->interactable = false;
-    panel->active = false;
-    panel->fadeTime = 0.3f;
-    return panel;
-}
 
 // Keeps a card's own content hidden while its lock covers it.
 class HiddenUnderLock : public Behaviour {
@@ -113,7 +100,7 @@ GameObject* BuildOutOfGold(Transform* popupCanvas) {
 }
 
 SceneSelection* BuildSceneList(const ModeSeams& seams, GameObject* outOfGold) {
-    auto* panel = Panel<BasePanel>("SceneSelection", seams.canvas);
+    auto* panel = ClosedPanel<BasePanel>("SceneSelection", seams.canvas);
     Transform* p = panel->transform();
     Label("Title", p, kTop, {0, -190}, {1200, 80}, "FREE RIDE: WHERE?", 66, kAccent);
     auto* list = p->gameObject()->AddComponent<SceneSelection>();
@@ -144,7 +131,7 @@ SceneSelection* BuildSceneList(const ModeSeams& seams, GameObject* outOfGold) {
 }
 
 ModeSelection* BuildModeList(const ModeSeams& seams, GameObject* outOfGold, BasePanel* sceneList) {
-    auto* panel = Panel<BasePanel>("ModeSelection", seams.canvas);
+    auto* panel = ClosedPanel<BasePanel>("ModeSelection", seams.canvas);
     Transform* p = panel->transform();
     Label("Title", p, kTop, {0, -190}, {1200, 80}, "FREE RIDE: WHICH RACE?", 66, kAccent);
     auto* list = p->gameObject()->AddComponent<ModeSelection>();
@@ -188,7 +175,7 @@ void BuildModeScreens(const ModeSeams& seams) {
     ModeSelection* modes = BuildModeList(seams, outOfGold, scenes->GetComponent<BasePanel>());
 
     // The mode panel.
-    auto* panel = Panel<GameType>("GameType", seams.canvas);
+    auto* panel = ClosedPanel<GameType>("GameType", seams.canvas);
     Transform* p = panel->transform();
     Label("Title", p, kTop, {0, -190}, {1200, 80}, "RACE MODES", 66, kAccent);
     panel->outOfGold = outOfGold;

@@ -7,6 +7,7 @@
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/PlayerProfile.h"
 #include "game/menus/TopBarUI.h"
+#include "scenes/menu/ClosedPanel.h"
 #include "scenes/race/RaceUIWidgets.h"
 
 using namespace engine;
@@ -22,14 +23,8 @@ constexpr int kTargetXP = 1000;
 }  // namespace
 
 void BuildProfileScreen(Transform* canvas, TopBarUI* topBar, MainMenuUI* mainMenu) {
-    RectTransform* rt = Stretch("Profile", canvas);
-    auto* group = rt->gameObject()->AddComponent<CanvasGroup>();
-    auto* panel = rt->gameObject()->AddComponent<BasePanel>();
-    group->alpha = 0;
-    group->blocksRaycasts = false;
-    group->interactable = false;
-    panel->active = false;
-    panel->fadeTime = 0.3f;
+    auto* panel = ClosedPanel<BasePanel>("Profile", canvas);
+    auto* rt = RectTransform::Of(panel->gameObject());
     auto* profile = rt->gameObject()->AddComponent<PlayerProfile>();
     profile->targetXP = kTargetXP;
 

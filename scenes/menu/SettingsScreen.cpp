@@ -8,6 +8,7 @@
 #include "game/menus/KX_UIOptionsManager.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/MenuNavigator.h"
+#include "scenes/menu/ClosedPanel.h"
 #include "scenes/menu/GarageScreens.h"
 #include "scenes/race/RaceUIWidgets.h"
 
@@ -64,15 +65,7 @@ KX_UIOptionsManager::SliderRow MakeSliderRow(Transform* card, int row, const cha
 
 void BuildSettingsScreen(const GarageSeams& s) {
     if (!s.canvas || !s.mainMenu) return;
-    RectTransform* panelRt = Stretch("Settings", s.canvas);
-    panelRt->gameObject()->AddComponent<CanvasGroup>();
-    auto* options = panelRt->gameObject()->AddComponent<KX_UIOptionsManager>();
-    auto* group = panelRt->gameObject()->GetComponent<CanvasGroup>();
-    group->alpha = 0;
-    group->blocksRaycasts = false;
-    group->interactable = false;
-    options->active = false;
-    options->fadeTime = 0.3f;
+    auto* options = ClosedPanel<KX_UIOptionsManager>("Settings", s.canvas);
 
     Transform* p = options->transform();
     Label("Settings Title", p, kTop, {0, -170}, {800, 70}, "SETTINGS", 60);

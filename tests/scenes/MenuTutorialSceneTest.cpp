@@ -42,13 +42,6 @@ protected:
         WallClock::UseSystemClock();
         EngineTest::TearDown();
     }
-    static engine::GameObject* Named(const std::string& path) {
-        const size_t slash = path.find('/');
-        engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
-        if (!root || slash == std::string::npos) return root;
-        engine::Transform* t = root->transform()->Find(path.substr(slash + 1));
-        return t ? t->gameObject() : nullptr;
-    }
     static bool Shown(const std::string& path) {
         engine::GameObject* go = Named(path);
         return go && go->activeInHierarchy();

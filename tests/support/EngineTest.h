@@ -42,6 +42,14 @@ protected:
             engine->Step(dt);
     }
     void Seconds(float s, float dt = 1.0f / 60.0f) { engine->RunFor(s, dt); }
+    // The object at "Root/child/grandchild" in the loaded scene, or null.
+    static engine::GameObject* Named(const std::string& path) {
+        const size_t slash = path.find('/');
+        engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
+        if (!root || slash == std::string::npos) return root;
+        engine::Transform* t = root->transform()->Find(path.substr(slash + 1));
+        return t ? t->gameObject() : nullptr;
+    }
 
     TempDir dir;
     std::unique_ptr<engine::Engine> engine;

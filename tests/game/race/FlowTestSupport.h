@@ -75,13 +75,6 @@ protected:
     }
 
     // A named object of the loaded scenes (active ones only), or null.
-    static engine::GameObject* Named(const std::string& path) {
-        const size_t slash = path.find('/');
-        engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
-        if (!root || slash == std::string::npos) return root;
-        engine::Transform* t = root->transform()->Find(path.substr(slash + 1));
-        return t ? t->gameObject() : nullptr;
-    }
 
     static int ActiveScene() { return engine::SceneManager::GetActiveScene().buildIndex(); }
     static GameSceneFacade* Root() { return GameSceneFacade::Instance(); }

@@ -1,5 +1,6 @@
 #include "app/core/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/MobileControls.h"
@@ -312,6 +314,8 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
         {"release", &ScriptRunner::Pointer},
         {"hold", &ScriptRunner::Hold},
         {"unhold", &ScriptRunner::Hold},
+        {"type", &ScriptRunner::Type},
+        {"key", &ScriptRunner::Key},
         {"wait", &ScriptRunner::Wait},
         {"dump", &ScriptRunner::Dump},
         {"inspect", &ScriptRunner::Inspect},
@@ -409,6 +413,35 @@ bool ScriptRunner::Hold(const std::vector<std::string>& w) {
         return Fail("no control '" + w[1] + "' (gas, brake, left, right, nitro, handbrake) in this scene");
     b->pressed = w[0] == "hold";
     return true;
+}
+
+bool ScriptRunner::Type(const std::vector<std::string>& w) {
+    if (w.size() != 2) return Fail("usage: type TEXT");
+    if (!engine::InputField::editing()) return Fail("no text field is being edited (tap one first)");
+    if (host_.type)
+        host_.type(w[1]);
+    else
+        engine::InputField::TypeText(w[1]);
+    return Step();
+}
+
+bool ScriptRunner::Key(const std::vector<std::string>& w) {
+    using K = engine::InputField::EditKey;
+    static const std::pair<const char*, K> keys[] = {
+        {"backspace", K::Backspace}, {"delete", K::Delete}, {"left", K::Left},   {"right", K::Right},
+        {"home", K::Home},           {"end", K::End},       {"enter", K::Enter}, {"escape", K::Escape},
+    };
+    if (w.size() != 2) return Fail("usage: key backspace|delete|left|right|home|end|enter|escape");
+    const auto* found =
+        std::find_if(std::begin(keys), std::end(keys), [&](const auto& k) { return w[1] == k.first; });
+    if (found == std::end(keys))
+        return Fail("no key '" + w[1] + "' (backspace delete left right home end enter escape)");
+    if (!engine::InputField::editing()) return Fail("no text field is being edited (tap one first)");
+    if (host_.key)
+        host_.key(w[1]);
+    else
+        engine::InputField::PressKey(found->second);
+    return Step();
 }
 
 bool ScriptRunner::Wait(const std::vector<std::string>& w) {

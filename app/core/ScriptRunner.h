@@ -18,6 +18,10 @@
 //                             OP is == != < <= > >= (texts: == and != only); the timeout is in real
 //                             seconds, 60 when not given; an object that does not exist yet is
 //                             waited for too; on the time-out the script fails naming the value
+//   type TEXT                 type TEXT into the text field being edited (tap the field first; one
+//                             frame runs); the window build sends it through SDL's text input
+//   key KEY                   a key of the field being edited (one frame runs): backspace delete
+//                             left right home end, enter (ends the edit), escape (undoes it)
 //   kill                      the process ends at once, as a crash would: what is not saved yet
 //                             is lost and no report is written (exit status 137, SIGKILL)
 //
@@ -80,6 +84,9 @@ struct ScriptHost {
     // Runs one frame and writes its picture to `path`; false with `error` set when it cannot.
     std::function<bool(const std::string& path, std::string& error)> screenshot;
     std::function<void()> kill;
+    // Typing into the text field being edited; empty: straight to the field.
+    std::function<void(const std::string& text)> type;
+    std::function<bool(const std::string& key)> key;
 };
 
 class ScriptRunner {
@@ -101,6 +108,8 @@ private:
     bool Load(const std::vector<std::string>& w);
     bool Pointer(const std::vector<std::string>& w);
     bool Hold(const std::vector<std::string>& w);
+    bool Type(const std::vector<std::string>& w);
+    bool Key(const std::vector<std::string>& w);
     bool Wait(const std::vector<std::string>& w);
     bool WaitUntil(const std::vector<std::string>& w);
     bool Dump(const std::vector<std::string>& w);

@@ -38,12 +38,12 @@ bool NamedColor(const std::string& name, engine::Color& out) {
 }
 
 // Splits the text into characters with their colour and size, taking the tags out.
-std::vector<Char> Parse(const std::vector<uint32_t>& cps, engine::Color color, float size) {
+std::vector<Char> Parse(const std::vector<uint32_t>& cps, engine::Color color, float size, bool richText) {
     std::vector<Char> out;
     std::vector<engine::Color> colors{color};
     std::vector<float> sizes{size};
     for (size_t i = 0; i < cps.size(); ++i) {
-        if (cps[i] == '<') {
+        if (richText && cps[i] == '<') {
             size_t end = i + 1;
             while (end < cps.size() && cps[end] != '>' && cps[end] != '<' && end - i < 40)
                 ++end;
@@ -118,10 +118,11 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
 }
 
 TextLayoutResult LayoutText(const Font& font, const std::string& text, float fontSize, engine::Color color,
-                            float boxWidth, float boxHeight, engine::TextAnchor alignment, bool wrap) {
+                            float boxWidth, float boxHeight, engine::TextAnchor alignment, bool wrap,
+                            bool richText) {
     TextLayoutResult result;
     if (!font.loaded() || text.empty() || fontSize <= 0) return result;
-    const std::vector<Char> chars = Parse(DecodeUtf8(text), color, fontSize);
+    const std::vector<Char> chars = Parse(DecodeUtf8(text), color, fontSize, richText);
     const float k0 = 1.0f / font.baseSize();
     auto advance = [&](size_t i) {
         float a = font.Find(chars[i].cp).advance;

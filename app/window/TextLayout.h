@@ -1,6 +1,7 @@
 // Lays a label out in its rectangle: lines broken at '\n' and, when the words do not fit, at word
 // boundaries; each line aligned by the label's anchor. A few rich-text tags are understood:
 // <color=#RRGGBB[AA]> or <color=name>, <size=N> and their closing tags; <b> and <i> are dropped.
+// Without `richText` the text is laid out as it stands, tags included.
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ struct TextLayoutResult {
 std::vector<uint32_t> DecodeUtf8(const std::string& s);
 
 TextLayoutResult LayoutText(const Font& font, const std::string& text, float fontSize, engine::Color color,
-                            float boxWidth, float boxHeight, engine::TextAnchor alignment, bool wrap = true);
+                            float boxWidth, float boxHeight, engine::TextAnchor alignment, bool wrap = true,
+                            bool richText = true);
 
 }  // namespace window

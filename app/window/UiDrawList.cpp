@@ -176,8 +176,8 @@ void DrawText(Builder& b, const UiFonts& fonts, const engine::Text& text, const 
         text.fontStyle == engine::FontStyle::Italic || text.fontStyle == engine::FontStyle::BoldAndItalic;
     // Tag colours bring their own alpha; the label's alpha (groups included) applies to all.
     const Color base{c.r, c.g, c.b, 1};
-    TextLayoutResult lay =
-        LayoutText(*font, text.text, text.fontSize, base, f.width, f.height, text.alignment);
+    TextLayoutResult lay = LayoutText(*font, text.text, text.fontSize, base, f.width, f.height,
+                                      text.alignment, true, text.richText);
     const float ppu = f.pixelsPerUnit();
     const float slant = italic ? 0.2f : 0.0f;
     for (const PlacedGlyph& g : lay.glyphs) {

@@ -27,6 +27,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/sdk/SdkMode.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
 #include "engine/vehicle/MobileControls.h"
 #include "scenes/SceneRegistry.h"
@@ -156,6 +157,15 @@ public:
                     return false;
                 }
                 return true;
+            };
+            // Typing goes through SDL's event queue, as a player's keyboard does.
+            host.type = [this](const std::string& text) {
+                SyncTextInput();
+                PushText(text);
+            };
+            host.key = [this](const std::string& name) {
+                SyncTextInput();
+                return PushEditKey(name);
             };
             o_.script(host);
         }
@@ -330,12 +340,106 @@ private:
         return {x * scaleX_, static_cast<float>(painter_.height) - y * scaleY_};
     }
 
+    // Text input (and the on-screen keyboard where there is one) is on while a text field is edited.
+    void SyncTextInput() {
+        const bool want = engine::InputField::editing() != nullptr;
+        if (want == textInput_) return;
+        textInput_ = want;
+        if (want)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+
+    // Text as SDL's text-input events carry it: pieces of whole UTF-8 characters.
+    static void PushText(const std::string& text) {
+        size_t i = 0;
+        while (i < text.size()) {
+            SDL_Event e{};
+            e.type = SDL_TEXTINPUT;
+            size_t n = 0;
+            while (i + n < text.size()) {
+                size_t len = 1;
+                while (i + n + len < text.size() &&
+                       (static_cast<unsigned char>(text[i + n + len]) & 0xC0) == 0x80)
+                    ++len;
+                if (n + len >= sizeof e.text.text) break;
+                n += len;
+            }
+            if (n == 0) n = std::min(text.size() - i, sizeof e.text.text - 1);  // a malformed run
+            text.copy(e.text.text, n, i);
+            e.text.text[n] = '\0';
+            SDL_PushEvent(&e);
+            i += n;
+        }
+    }
+
+    static bool PushEditKey(const std::string& name) {
+        static const std::pair<const char*, SDL_Keycode> keys[] = {
+            {"backspace", SDLK_BACKSPACE}, {"delete", SDLK_DELETE}, {"left", SDLK_LEFT},
+            {"right", SDLK_RIGHT},         {"home", SDLK_HOME},     {"end", SDLK_END},
+            {"enter", SDLK_RETURN},        {"escape", SDLK_ESCAPE},
+        };
+        for (const auto& [n, sym] : keys) {
+            if (name != n) continue;
+            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event e{};
+                e.type = type;
+                e.key.type = type;
+                e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                e.key.keysym.sym = sym;
+                e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+                SDL_PushEvent(&e);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // The keys a text field takes while it is edited; false for the others.
+    static bool EditKeyFromSdl(SDL_Keycode sym, engine::InputField::EditKey& out) {
+        using K = engine::InputField::EditKey;
+        switch (sym) {
+            case SDLK_BACKSPACE:
+                out = K::Backspace;
+                return true;
+            case SDLK_DELETE:
+                out = K::Delete;
+                return true;
+            case SDLK_LEFT:
+                out = K::Left;
+                return true;
+            case SDLK_RIGHT:
+                out = K::Right;
+                return true;
+            case SDLK_HOME:
+                out = K::Home;
+                return true;
+            case SDLK_END:
+                out = K::End;
+                return true;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                out = K::Enter;
+                return true;
+            case SDLK_ESCAPE:
+                out = K::Escape;
+                return true;
+            default:
+                return false;
+        }
+    }
+
     void PollEvents() {
+        SyncTextInput();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
                     closed_ = true;
+                    break;
+                case SDL_TEXTINPUT:
+                    engine::InputField::TypeText(e.text.text);  // nothing is taken without a field
                     break;
                 case SDL_WINDOWEVENT:
                     OnWindowEvent(e.window);
@@ -426,6 +530,7 @@ private:
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 input_.Clear();
+                engine::InputField::EndEditing();
                 engine::Application::SetFocus(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -446,6 +551,13 @@ private:
     void OnKey(const SDL_KeyboardEvent& k) {
         const bool down = k.type == SDL_KEYDOWN;
         if (down && !k.repeat && k.keysym.sym == SDLK_F11) ToggleFullscreen();
+        // While a text field is edited the keys type: none presses a game button (a release still
+        // reaches the game, so nothing stays held).
+        if (down && engine::InputField::editing()) {
+            engine::InputField::EditKey edit;
+            if (EditKeyFromSdl(k.keysym.sym, edit)) engine::InputField::PressKey(edit);
+            return;
+        }
         Key key;
         if (KeyFromSdl(k.keysym.sym, key)) input_.SetKey(key, down);
     }
@@ -565,6 +677,7 @@ private:
     bool sdl_ = false;
     bool closed_ = false;
     bool mouseDown_ = false;
+    bool textInput_ = true;  // SDL starts with text input on
     float scaleX_ = 1, scaleY_ = 1;
     float leftTrigger_ = 0, rightTrigger_ = 0;
     float rightStickX_ = 0, rightStickY_ = 0;

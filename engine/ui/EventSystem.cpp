@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 namespace {
@@ -364,6 +365,7 @@ void EventSystem::HandleDown(Vector2 position, int pointerId) {
     s.pressPosition = position;
     s.eligibleForClick = true;
     GameObject* hit = Raycast(position);
+    InputField::PointerPressed(hit);  // a press outside the field being edited ends the edit first
     PointerEventData e = MakeData(s, pointerId, Vector2::zero(), hit);
     GameObject* press =
         ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });

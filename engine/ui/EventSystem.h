@@ -10,7 +10,8 @@
 // object (its click handler) and no drag taken by another object; a drag begins once the pointer has
 // moved `dragThreshold` pixels from the press. Handlers on an object that is inactive or disabled by
 // then receive nothing (a widget hidden while pressed gets no pointer-up). While input is blocked
-// (a scene transition covers the screen) new presses are ignored.
+// (a scene transition covers the screen) new presses are ignored. A press outside the text field
+// being edited ends that edit before the pressed object hears of it (InputField.h).
 //
 // Tests and the window build feed events; they are handled at the start of the next frame:
 //   auto& events = engine::EventSystem::Get();

@@ -38,11 +38,11 @@ float Advance(unsigned char c) {
 }
 
 // The string without rich-text tags, UTF-8 sequences counted as one character each ('\x80').
-std::string Plain(const std::string& s) {
+std::string Plain(const std::string& s, bool richText = true) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '<') {
+        if (richText && c == '<') {
             const size_t end = s.find('>', i);
             if (end != std::string::npos) {
                 const std::string tag = s.substr(i + 1, end - i - 1);
@@ -177,7 +177,7 @@ std::string PathOf(const GameObject* go) {
 }
 
 Vector2 EstimateTextSize(const Text& text, float boxWidth) {
-    const std::string s = Plain(text.text);
+    const std::string s = Plain(text.text, text.richText);
     const bool bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
     const float k = text.fontSize * kEmPerSize * (bold ? kBoldWidening : 1.0f);
     const float space = Advance(' ') * k;
@@ -239,7 +239,7 @@ std::vector<LayoutIssue> CheckLayout(const LayoutCheckOptions& o) {
         if (!g.isActiveAndEnabled() || !g.rectTransform() || !DrawsSomething(g)) return;
         const float alpha = g.EffectiveAlpha();
         if (auto* t = dynamic_cast<Text*>(&g)) {
-            if (alpha < o.minAlpha || Trimmed(Plain(t->text)).empty()) return;
+            if (alpha < o.minAlpha || Trimmed(Plain(t->text, t->richText)).empty()) return;
             const Rect box = TextBox(*t, o.measure);
             if (!Intersect(box, screen, 0)) return;  // parked off screen
             drawn.push_back({&g, box, true});

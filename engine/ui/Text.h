@@ -28,6 +28,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     FontStyle fontStyle = FontStyle::Normal;
     std::string font;  // font name; empty uses the default font
+    // Whether <color=..>, <size=..>, <b> and <i> tags in `text` are markup; off for text a player
+    // typed, which is shown as it stands.
+    bool richText = true;
 };
 
 }  // namespace engine

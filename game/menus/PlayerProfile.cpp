@@ -5,14 +5,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/KX_API.h"
 #include "game/foundation/SaveKeys.h"
 
 namespace {
+// Characters of a name when the scene gives no field to take the limit from.
+constexpr int kNameLimit = 16;
+
 void Write(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (t) t->text = s;
+}
+
+// A name is the player's text, shown as it stands (no markup).
+void WriteName(const engine::Ref<engine::Text>& t, const std::string& s) {
+    if (!t) return;
+    t->richText = false;
+    t->text = s;
 }
 }  // namespace
 
@@ -27,9 +38,12 @@ void PlayerProfile::Start() {
     // The rank on show is the one earned, once there is one (not the scene's starting figure).
     if (engine::Prefs::HasKey(SaveKeys::kRank)) playerLevel = engine::Prefs::GetInt(SaveKeys::kRank, 0);
     CheckForXP();
-    const std::string name = engine::Prefs::GetString(SaveKeys::kPlayerName, "");
-    Write(playerName_txt, name);
-    Write(playerNameHed_txt, name);
+    // The saved name is outside input too (an edited store): shown as the field would take it.
+    const std::string name = engine::InputField::Sanitize(engine::Prefs::GetString(SaveKeys::kPlayerName, ""),
+                                                          nameField ? nameField->characterLimit : kNameLimit);
+    if (nameField) nameField->SetTextWithoutNotify(name);
+    WriteName(playerName_txt, name);
+    WriteName(playerNameHed_txt, name);
     GetStats();
 }
 
@@ -73,9 +87,14 @@ void PlayerProfile::GetStats() {
 }
 
 void PlayerProfile::CreateName() {
-    const std::string name = nameField ? nameField->text : std::string();
-    Write(playerName_txt, name);
-    Write(playerNameHed_txt, name);
+    if (!nameField) {
+        engine::Log::Error("PlayerProfile: no name field; the name is not saved");
+        return;
+    }
+    // The field keeps to printable characters and its length limit; saved as the plain text.
+    const std::string name = nameField->text();
+    WriteName(playerName_txt, name);
+    WriteName(playerNameHed_txt, name);
     engine::Prefs::SetString(SaveKeys::kPlayerName, name);
     engine::Prefs::Save();
 }

@@ -1,11 +1,12 @@
 // The player profile screen: name, experience bar, rank and the career counts. A full experience
 // bar becomes one rank when the profile first shows (at most one per menu visit; experience beyond
-// the target is dropped).
+// the target is dropped). The name is typed into `nameField`; the end of that edit calls CreateName.
 #pragma once
 
 #include "engine/core/Component.h"
 
 namespace engine {
+class InputField;
 class Slider;
 class Text;
 }  // namespace engine
@@ -13,7 +14,7 @@ class Text;
 class PlayerProfile : public engine::Behaviour {
 public:
     // ---- scene data ----------------------------------------------------------------------------
-    engine::Ref<engine::Text> nameField;  // the text the player typed
+    engine::Ref<engine::InputField> nameField;  // where the player types the name
     engine::Ref<engine::Text> playerName_txt, playerNameHed_txt;
     int playerLevel = 0;  // the rank shown
     engine::Ref<engine::Text> playerLevel_txt, playerLevelHead_txt;
@@ -27,7 +28,7 @@ public:
 
     PlayerProfile();
 
-    // Saves and shows the typed name.
+    // Saves the typed name at once and shows it in both name texts.
     void CreateName();
     void GetStats();
     void CheckForXP();

@@ -17,6 +17,9 @@ namespace {
 
 constexpr Color kCard{0.09f, 0.12f, 0.2f, 0.92f};
 constexpr Color kTextDim{0.75f, 0.8f, 0.9f, 1};
+constexpr Color kField{0.03f, 0.05f, 0.1f, 1};
+// Characters of a name: room for it in the field and in the header.
+constexpr int kNameLimit = 16;
 // Experience for one rank: a won race brings 130, so about eight wins a rank.
 constexpr int kTargetXP = 1000;
 
@@ -31,7 +34,7 @@ void BuildProfileScreen(Transform* canvas, TopBarUI* topBar, MainMenuUI* mainMen
     RectTransform* card = Node("Card", rt, kCenter, {0, -40}, {1100, 760});
     Fill(card, kCard);
     Label("Title", card, kTop, {0, -60}, {1000, 70}, "PROFILE", 56, kAccent);
-    profile->playerName_txt = Label("Name", card, kTop, {0, -140}, {1000, 60}, "", 44);
+    profile->playerNameHed_txt = Label("Name", card, kTop, {0, -140}, {1000, 60}, "", 44);
     // Rank and experience.
     Label("Rank Label", card, kTopLeft, {190, -230}, {260, 50}, "RANK", 36, kTextDim, TextAnchor::MiddleLeft);
     profile->playerLevel_txt = Label("Rank", card, kTopLeft, {360, -230}, {120, 60}, "0", 52, kAccent);
@@ -61,6 +64,22 @@ void BuildProfileScreen(Transform* canvas, TopBarUI* topBar, MainMenuUI* mainMen
         profile->*rows[i].field = Label(std::string(rows[i].label) + " Value", card, kTopLeft, {x + 390, y},
                                         {160, 60}, "0", 42, Color::white(), TextAnchor::MiddleRight);
     }
+
+    // The name field: a click or Enter on it starts typing; Enter or a press elsewhere saves.
+    Label("Name Label", card, kTopLeft, {190, -670}, {260, 50}, "NAME", 36, kTextDim, TextAnchor::MiddleLeft);
+    RectTransform* box = Node("Name Field", card, kTopLeft, {640, -670}, {620, 80});
+    Fill(box, kField, true);
+    auto* field = box->gameObject()->AddComponent<InputField>();
+    field->characterLimit = kNameLimit;
+    field->textComponent =
+        Label("Text", box, kLeft, {300, 0}, {580, 70}, "", 34, Color::white(), TextAnchor::MiddleLeft);
+    field->placeholder = Label("Placeholder", box, kLeft, {300, 0}, {580, 70}, "TYPE YOUR NAME", 34, kTextDim,
+                               TextAnchor::MiddleLeft);
+    field->onEndEdit.AddCall(profile, "CreateName");
+    // The keyboard's focus frame reaches buttons: Enter on the field starts the edit as a click does.
+    box->gameObject()->AddComponent<Button>()->onClick.AddCall(field, "ActivateInputField");
+    profile->nameField = field;
+    profile->playerName_txt = field->textComponent;
 
     if (!topBar) return;
     // The top bar's profile button, right of the back button's slot.

@@ -13,7 +13,8 @@ namespace {
 
 class ScriptRunnerTest : public testsupport::EngineTest {
 protected:
-    // A canvas with the button "Go Button" (each tap counts in the saved key "pressed") and a label.
+    // A canvas with the button "Go Button" (each tap counts in the saved key "pressed"), a label and
+    // a text field whose edit ends in the saved key "typed".
     static void RegisterScene() {
         engine::SceneManager::RegisterScene(80, "ScriptScene", [](engine::Scene&) {
             auto* canvas = engine::Canvas::Create("Canvas");
@@ -28,6 +29,12 @@ protected:
             auto* text = label->gameObject()->AddComponent<engine::Text>();
             text->text = "ready";
             text->raycastTarget = false;
+            auto* box = engine::RectTransform::Create("Field", canvas->transform());
+            box->SetSizeDelta({400, 80});
+            box->SetPosition({960, 200, 0});
+            box->gameObject()->AddComponent<engine::Image>();
+            auto* field = box->gameObject()->AddComponent<engine::InputField>();
+            field->onEndEdit.AddListener([](std::string s) { engine::Prefs::SetString("typed", s); });
         });
     }
     void SetUp() override {
@@ -128,6 +135,8 @@ TEST_F(ScriptRunnerTest, AnErrorNamesItsLineAndStops) {
         {{"ad rewarded close reward"}, "line 1: no rewarded ad is showing"},
         {{"consent give"}, "line 1: no consent form is showing"},
         {{"online sometimes"}, "line 1: usage: online wifi|mobile|off"},
+        {{"type Ann"}, "line 1: no text field is being edited (tap one first)"},
+        {{"tap Canvas/Field", "key warp"}, "line 2: no key 'warp'"},
     };
     engine::SceneManager::LoadSceneNow("ScriptScene");
     for (auto& c : cases) {
@@ -140,6 +149,14 @@ TEST_F(ScriptRunnerTest, AnErrorNamesItsLineAndStops) {
     auto frozen = app::RunScript({"wait 1 seconds"});
     EXPECT_FALSE(frozen.ok);
     EXPECT_NE(frozen.error.find("time scale"), std::string::npos) << frozen.error;
+}
+
+TEST_F(ScriptRunnerTest, TypeAndKeyEditTheTappedField) {
+    auto r = app::RunScript({"load ScriptScene", "tap Canvas/Field", "type \"Ann Lee\"", "key left",
+                             "key backspace", "key end", "type !", "key enter", "dump"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.report["dumps"][0]["keys"]["typed"], "Ann Le!");
+    EXPECT_EQ(engine::InputField::editing(), nullptr);
 }
 
 TEST_F(ScriptRunnerTest, AWindowHostStepsTheFramesAndTakesTheScreenshots) {

@@ -181,6 +181,11 @@ TEST_F(WindowTextTest, RichTextTagsAndUtf8) {
         LayoutText(font_, "a < b > c", 40, white, 900, 100, engine::TextAnchor::UpperLeft).glyphs.size(), 5u);
     EXPECT_EQ(LayoutText(font_, "<blink>x", 40, white, 900, 100, engine::TextAnchor::UpperLeft).glyphs.size(),
               8u);
+    // A player's text is never markup: a tag in it is drawn, and sizes nothing.
+    auto plain = LayoutText(font_, "<size=300>A<b>", 40, white, 900, 100, engine::TextAnchor::UpperLeft,
+                            true, /*richText*/ false);
+    ASSERT_EQ(plain.glyphs.size(), 14u);
+    EXPECT_NEAR(plain.height, r.height, 0.5f);
 
     EXPECT_EQ(DecodeUtf8("\xc3\xa9\xe2\x82\xac"), (std::vector<uint32_t>{0xE9, 0x20AC}));
     EXPECT_EQ(DecodeUtf8("a\xff"

@@ -1,7 +1,7 @@
 // The menu scene's tutorial part: the guided first purchase picks up from what a player had done
 // before the game was closed (nothing, the gift taken, the car bought), each prompt laid out
 // cleanly, and goes on when the purchase's cut scene ends; and the profile screen opened from the
-// top bar.
+// top bar, with the name typed into it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
+#include "game/menus/PlayerProfile.h"
 #include "game/menus/WallClock.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/menu/MenuScene.h"
@@ -175,6 +176,56 @@ TEST_F(MenuTutorialSceneTest, TheProfileOpensFromTheTopBarWithTheRankEarned) {
     Tap("TopBarCanvas/TopBar/Back Slot/Back Button");
     Frames(30);
     EXPECT_EQ(MainMenuFacade::Instance()->mainMenuUI->Top(), MainMenuFacade::Instance()->mainMenuUI.get());
+}
+
+// The name: typed into the field (a click, or Enter on the keyboard's focus, starts it), saved the
+// moment the edit ends and shown in the header; a saved name from outside is shown as the field
+// would take it.
+TEST_F(MenuTutorialSceneTest, TheNameIsTypedIntoTheProfileSavedAtOnceAndShownAsPlainText) {
+    using engine::InputField;
+    UserData::SetTutorialComplete(3);
+    engine::Prefs::SetString(SaveKeys::kPlayerName, "<size=200>Max\n\x01Power of the Road");
+    LoadMenu();
+    Tap("TopBarCanvas/TopBar/Profile Button");
+    Frames(30);
+    const std::string field = "MenuCanvas/Profile/Card/Name Field";
+    auto* header = Named("MenuCanvas/Profile/Card/Name")->GetComponent<engine::Text>();
+    EXPECT_EQ(header->text, "<size=200>MaxPow") << "printable, cut to 16 characters";
+    EXPECT_FALSE(header->richText);
+    EXPECT_EQ(TextOf(field + "/Text"), "<size=200>MaxPow");
+
+    Tap(field);
+    ASSERT_NE(InputField::editing(), nullptr);
+    for (int i = 0; i < 16; ++i)
+        InputField::PressKey(InputField::EditKey::Backspace);
+    Frames(1);
+    EXPECT_FALSE(Shown(field + "/Placeholder")) << "no hint while editing";
+    InputField::TypeText("WWWWWWWWWWWWWWWWW");  // the widest name there can be
+    ExpectCleanLayout("profile, typing");
+    for (int i = 0; i < 16; ++i)
+        InputField::PressKey(InputField::EditKey::Backspace);
+    InputField::TypeText("Alva");
+    InputField::PressKey(InputField::EditKey::Enter);
+    EXPECT_EQ(engine::Prefs::GetString(SaveKeys::kPlayerName, ""), "Alva");
+    EXPECT_EQ(header->text, "Alva");
+    EXPECT_EQ(TextOf(field + "/Text"), "Alva");
+
+    // Enter on the focused field starts an edit as a click does; going back ends it and saves.
+    ASSERT_TRUE(Named(field)->GetComponent<engine::Button>()->Press());
+    ASSERT_NE(InputField::editing(), nullptr);
+    InputField::TypeText(" Rey");
+    Tap("TopBarCanvas/TopBar/Back Slot/Back Button");
+    EXPECT_EQ(InputField::editing(), nullptr);
+    EXPECT_EQ(engine::Prefs::GetString(SaveKeys::kPlayerName, ""), "Alva Rey");
+
+    Restart();
+    RegisterMenuScene();
+    scenes::RegisterLoadingScene();
+    RegisterPlayerCarPrefabs();
+    LoadMenu();
+    Tap("TopBarCanvas/TopBar/Profile Button");
+    Frames(30);
+    EXPECT_EQ(TextOf("MenuCanvas/Profile/Card/Name"), "Alva Rey");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "game/menus/KX_MainMenuHandler.h"
 #include "game/menus/KX_ShowroomCamera.h"
+#include "game/menus/TouchOrClickHandler.h"
 
 void CarSelectionUI::Open() {
     BasePanel::Open();
@@ -15,7 +16,21 @@ void CarSelectionUI::Update() {
     const bool upgrading = upgradesUI && upgradesUI->active;
     const bool showroom = active || upgrading || side;
     const bool card = showroom && !side;
-    if (menuBackdrop && menuBackdrop->activeSelf() == showroom) menuBackdrop->SetActive(!showroom);
+    if (showroomShown_ != static_cast<int>(showroom)) {
+        showroomShown_ = showroom;
+        if (menuBackdrop) menuBackdrop->SetActive(!showroom);
+        if (showroomCamera) {
+            // On the showroom screens the car turns on its own and under a drag.
+            showroomCamera->EnableDragOrbit(showroom);
+            if (showroom) showroomCamera->StartOrbiting();
+        }
+        if (touchOrClickHandler) {
+            if (showroom)
+                touchOrClickHandler->SwitchToCarSelection();
+            else
+                touchOrClickHandler->SwitchToMainMenu();
+        }
+    }
     if (showroomCard && showroomCard->activeSelf() != card) showroomCard->SetActive(card);
     if (showroomCamera)
         showroomCamera->lookShift = side ? sideLookShift : upgrading ? upgradesLookShift : garageLookShift;

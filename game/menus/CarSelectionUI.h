@@ -9,6 +9,7 @@
 
 class KX_MainMenuHandler;
 class KX_ShowroomCamera;
+class TouchOrClickHandler;
 
 class CarSelectionUI : public BasePanel {
 public:
@@ -19,13 +20,20 @@ public:
     std::vector<engine::Ref<BasePanel>> sidePanels;
     float sideLookShift = -3.6f;
     engine::Ref<KX_ShowroomCamera> showroomCamera;
-    float garageLookShift = -1.2f;                 // the car stands right of the name card
-    float upgradesLookShift = 2.5f;                // the car moves left while the upgrade list is up
-    engine::Ref<engine::GameObject> menuBackdrop;  // hidden while the showroom is on screen
-    engine::Ref<engine::GameObject> showroomCard;  // shown while the showroom is on screen
+    float garageLookShift = -1.2f;                         // the car stands right of the name card
+    float upgradesLookShift = 2.5f;                        // the car moves left while the upgrade list is up
+    engine::Ref<engine::GameObject> menuBackdrop;          // hidden while the showroom is on screen
+    engine::Ref<engine::GameObject> showroomCard;          // shown while the showroom is on screen
+    engine::Ref<TouchOrClickHandler> touchOrClickHandler;  // the title screen's look at the car
 
     void Open() override;
     void Update() override;
+
+private:
+    // Whether the showroom was on screen at the last frame (-1: not looked at yet); the backdrop
+    // and the camera's drag follow its changes only, so that a look at the car from the title
+    // screen can put the backdrop away for a moment.
+    int showroomShown_ = -1;
 };
 
 class UpgradesUI : public BasePanel {

@@ -5,11 +5,29 @@
 
 #include "engine/core/Core.h"
 
+KX_ShowroomCamera::KX_ShowroomCamera() {
+    RegisterMethod("StartOrbiting", [this] { StartOrbiting(); });
+    RegisterMethod("ResetOrbit", [this] { ResetOrbit(); });
+}
+
+void KX_ShowroomCamera::Start() {
+    defaultHorizontal = horizontal;
+    defaultVertical = vertical;
+    dragOrbitEnabled = false;
+}
+
+void KX_ShowroomCamera::ResetOrbit() {
+    autoRotate = false;
+    horizontal = defaultHorizontal;
+    SetVertical(defaultVertical);
+}
+
 void KX_ShowroomCamera::SetVertical(float degrees) {
     vertical = std::clamp(degrees, minVertical, maxVertical);
 }
 
 void KX_ShowroomCamera::OnDrag(engine::Vector2 pixels) {
+    if (!dragOrbitEnabled) return;
     horizontal += pixels.x * dragDegreesPerPixel;
     SetVertical(vertical - pixels.y * dragDegreesPerPixel);
     idle_ = 0;

@@ -1,6 +1,7 @@
 // The showroom camera: orbits the car on show. A drag (mouse or touch, fed through OnDrag) or a
 // controller's right stick (the "OrbitHorizontal"/"OrbitVertical" axes) turns it; left alone it
-// turns slowly on its own.
+// turns slowly on its own. Drags turn it only while drag orbit is on (the showroom screens turn it
+// on; a long press on the title screen does for as long as it is held).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,7 +23,17 @@ public:
     bool autoRotate = true;
     float autoRotateSpeed = 8;  // degrees per second while nobody turns it
     float idleBeforeAutoRotate = 3;
+    bool dragOrbitEnabled = false;  // off when it first runs
+    // The pose ResetOrbit returns to: the one it had when it first ran.
+    float defaultHorizontal = 35, defaultVertical = 12;
 
+    KX_ShowroomCamera();
+    void Start() override;
+
+    void StartOrbiting() { autoRotate = true; }
+    // Back to the pose it first had, not turning by itself.
+    void ResetOrbit();
+    void EnableDragOrbit(bool state) { dragOrbitEnabled = state; }
     void ToggleAutoRotation(bool state) { autoRotate = state; }
     void SetHorizontal(float degrees) { horizontal = degrees; }
     void SetVertical(float degrees);

@@ -1,5 +1,6 @@
 #include "scenes/menu/GarageScreens.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Core.h"
@@ -14,6 +15,7 @@
 #include "game/menus/MainMenuFacade.h"
 #include "game/menus/MainMenuUI.h"
 #include "game/menus/MenuNavigator.h"
+#include "game/menus/TouchOrClickHandler.h"
 #include "scenes/menu/ClosedPanel.h"
 #include "scenes/menu/GarageCutScenes.h"
 #include "scenes/prefabs/PlayerCars.h"
@@ -139,6 +141,53 @@ void BuildGarageScreens(const GarageSeams& s) {
         Ref<KX_ShowroomCamera> cam = orbit;
         trigger->onDrag.AddListener([cam](const PointerEventData& e) {
             if (cam) cam->OnDrag(e.delta);
+        });
+    }
+
+    // A look at the car from the title screen: held two seconds on the title's free area, the
+    // backdrop goes and the title steps aside, and a drag turns the car; letting go brings it all
+    // back.
+    if (s.mainMenu) {
+        RectTransform* press = Stretch("Showroom Press", s.mainMenu->transform());
+        press->SetAsFirstSibling();  // behind the title's words and buttons
+        Fill(press, Color{0, 0, 0, 0.001f}, true);
+        auto* look = press->gameObject()->AddComponent<TouchOrClickHandler>();
+        look->kX_ShowroomCamera = orbit;
+        look->mmCam = s.backdrop;
+        garage->touchOrClickHandler = look;
+        Ref<TouchOrClickHandler> lookRef = look;
+        Ref<KX_ShowroomCamera> cam = orbit;
+        auto* trigger = press->gameObject()->AddComponent<EventTrigger>();
+        trigger->onPointerDown.AddListener(look, [lookRef](const PointerEventData&) {
+            if (lookRef) lookRef->OnPressStart();
+        });
+        trigger->onPointerUp.AddListener(look, [lookRef](const PointerEventData&) {
+            if (lookRef) lookRef->OnPressEnd();
+        });
+        trigger->onDrag.AddListener(look, [cam](const PointerEventData& e) {
+            if (cam) cam->OnDrag(e.delta);
+        });
+        // The title's group goes clear for the look and back to what it was (the tutorial keeps it
+        // hidden).
+        auto* group = s.mainMenu->GetComponent<CanvasGroup>();
+        if (!group) group = s.mainMenu->gameObject()->AddComponent<CanvasGroup>();
+        Ref<CanvasGroup> title = group;
+        // The title's buttons stay out of reach while they are not seen.
+        struct Look {
+            float alpha = 1;
+            bool interactable = true;
+        };
+        auto before = std::make_shared<Look>();
+        look->OnLongPressAction.Add(look, [title, before] {
+            if (!title) return;
+            *before = {title->alpha, title->interactable};
+            title->alpha = 0;
+            title->interactable = false;
+        });
+        look->OnPressEndAction.Add(look, [title, before] {
+            if (!title) return;
+            title->alpha = before->alpha;
+            title->interactable = before->interactable;
         });
     }
 

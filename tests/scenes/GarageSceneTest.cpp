@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -396,6 +397,53 @@ TEST_F(GarageSceneTest, ShowroomCameraOrbitsUnderADragAndTheStick) {
     Seconds(0.5f);
     engine::Input::SetAxis("OrbitHorizontal", 0);
     EXPECT_NEAR(cam->horizontal, h1 + 60, 3);
+}
+
+// The title screen's long press: held two seconds on the free area, the backdrop goes, the title
+// steps aside and a drag turns the car; the release brings them back and the camera to its first
+// pose. A short press does nothing, and the garage's drag works as before afterwards.
+TEST_F(GarageSceneTest, ALongPressOnTheTitleShowsTheCarUntilItsRelease) {
+    LoadMenu();
+    Frames(30);
+    auto* cam = engine::FindObjectOfType<KX_ShowroomCamera>();
+    ASSERT_NE(cam, nullptr);
+    engine::GameObject* backdrop = Named("MenuCanvas/Backdrop");
+    auto* title = root->mainMenuUI->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(backdrop && title);
+    const float h0 = cam->defaultHorizontal, v0 = cam->defaultVertical;
+    const engine::Vector2 free{60, 540};  // left of the title's words, clear of every button
+    ASSERT_EQ(engine::EventSystem::Get().Raycast(free), Named("MenuCanvas/MainMenu/Showroom Press"));
+    auto& events = engine::EventSystem::Get();
+
+    events.PointerDown(free);
+    Seconds(1.0f);
+    events.PointerUp(free);
+    Frames(2);
+    EXPECT_TRUE(backdrop->activeSelf()) << "a short press";
+    EXPECT_FLOAT_EQ(title->alpha, 1);
+
+    events.PointerDown(free);
+    Seconds(2.1f);
+    EXPECT_FALSE(backdrop->activeSelf());
+    EXPECT_FLOAT_EQ(title->alpha, 0);
+    events.PointerMove({free.x + 100, free.y});
+    events.PointerMove({free.x + 200, free.y});
+    Frames(1);
+    EXPECT_GT(std::fabs(cam->horizontal - h0), 20) << "the drag turns the car";
+    events.PointerUp({free.x + 200, free.y});
+    Frames(2);
+    EXPECT_TRUE(backdrop->activeSelf());
+    EXPECT_FLOAT_EQ(title->alpha, 1);
+    EXPECT_NEAR(cam->horizontal, h0, 1e-3f);
+    EXPECT_NEAR(cam->vertical, v0, 1e-3f);
+    EXPECT_FALSE(cam->dragOrbitEnabled);
+
+    OpenGarage();
+    EXPECT_FALSE(backdrop->activeSelf());
+    cam->autoRotate = false;
+    const float h1 = cam->horizontal;
+    cam->OnDrag({100, 0});
+    EXPECT_NEAR(cam->horizontal, h1 + 25, 1e-3f) << "the garage still turns the car under a drag";
 }
 
 }  // namespace

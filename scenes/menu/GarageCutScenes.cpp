@@ -90,6 +90,20 @@ struct PurchaseCutSceneHook {
     }
 };
 
+// Plays the menu's opening timeline; with its menu gone, the guided purchase goes on without it.
+struct OpeningCutSceneHook {
+    Ref<MainMenuCutSceneManager> manager;
+    void operator()() const {
+        if (MainMenuCutSceneManager* m = manager.get()) {
+            m->PlayOpeningCutScene();
+            return;
+        }
+        if (MainMenuFacade* root = MainMenuFacade::Instance())
+            if (MainMenuTutorialManager* tutorial = root->mainMenuTutorialManager.get())
+                tutorial->OpeningCutSceneFinished();
+    }
+};
+
 }  // namespace
 
 void BuildGarageCutScenes(const GarageSeams& s, Transform* spot) {
@@ -182,12 +196,18 @@ void BuildGarageCutScenes(const GarageSeams& s, Transform* spot) {
     director->SetGenericBinding("Close", close->gameObject());
     auto* openingManager = opening->AddComponent<MainMenuCutSceneManager>();
     openingManager->playableDirector = director;
-    // Its finish starts the guided purchase.
-    MainMenuCutSceneManager::OnOpeningCutSceneFinishAction.Add(openingManager, [] {
+    // The guided purchase opens with it: the backdrop steps aside for its shots, and its finish
+    // brings the backdrop back and starts the purchase's prompts.
+    Ref<GameObject> backdrop = s.backdrop;
+    openingManager->OnOpeningCutSceneStartAction.Add(openingManager, [backdrop] {
+        if (backdrop) backdrop->SetActive(false);
+    });
+    MainMenuCutSceneManager::OnOpeningCutSceneFinishAction.Add(openingManager, [backdrop] {
+        if (backdrop) backdrop->SetActive(true);
         if (MainMenuFacade* root = MainMenuFacade::Instance())
             if (MainMenuTutorialManager* tutorial = root->mainMenuTutorialManager.get())
                 tutorial->OpeningCutSceneFinished();
     });
-    // The guided purchase does not play it yet (its prompts start at once): installing
-    // MainMenuFacade::playOpeningCutScene with openingManager->PlayOpeningCutScene() puts it in.
+    auto& opener = MainMenuFacade::playOpeningCutScene;
+    if (!opener || opener.target<OpeningCutSceneHook>()) opener = OpeningCutSceneHook{openingManager};
 }

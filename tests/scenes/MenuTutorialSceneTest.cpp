@@ -1,7 +1,7 @@
-// The menu scene's tutorial part: the guided first purchase picks up from what a player had done
-// before the game was closed (nothing, the gift taken, the car bought), each prompt laid out
-// cleanly, and goes on when the purchase's cut scene ends; and the profile screen opened from the
-// top bar, with the name typed into it.
+// The menu scene's tutorial part: the guided first purchase opens with its cut scene, picks up
+// from what a player had done before the game was closed (nothing, the gift taken, the car bought),
+// lays each prompt out cleanly and goes on when the purchase's cut scene ends; and the profile
+// screen opened from the top bar, with the name typed into it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,7 +69,8 @@ protected:
     }
     void LoadMenu() {
         engine::SceneManager::LoadSceneNow(kMenuSceneIndex);
-        Frames(90);  // the cover goes, the narrator's first line comes
+        Frames(90);                                         // the cover goes, the narrator's first line comes
+        if (UserData::TutorialComplete() == 2) Seconds(4);  // after the opening cut scene
     }
 };
 
@@ -137,6 +138,24 @@ TEST_F(MenuTutorialSceneTest, TheGuidedPurchaseGoesOnFromWhatThePlayerHadDone) {
         EXPECT_EQ(UserData::TutorialComplete(), 2);
     }
     engine.reset();  // before the folders go
+}
+
+// The guided purchase opens with its cut scene: the backdrop steps aside for its shots, and the
+// narrator comes once it is over.
+TEST_F(MenuTutorialSceneTest, TheGuidedPurchaseOpensWithItsCutScene) {
+    UserData::SetTutorialComplete(2);
+    engine::SceneManager::LoadSceneNow(kMenuSceneIndex);
+    Seconds(1);
+    EXPECT_TRUE(Shown("Opening Cut Scene/Opening Wide"));
+    EXPECT_FALSE(Shown("MenuCanvas/Backdrop"));
+    EXPECT_FALSE(Shown(kNarrator));
+    Seconds(2);
+    EXPECT_TRUE(Shown("Opening Cut Scene/Opening Close"));
+    Seconds(1.5f);
+    EXPECT_FALSE(Shown("Opening Cut Scene/Opening Close"));
+    EXPECT_TRUE(Shown("MenuCanvas/Backdrop"));
+    EXPECT_TRUE(Shown(kNarrator));
+    EXPECT_TRUE(Shown(std::string(kPrompts) + "Gift"));
 }
 
 TEST_F(MenuTutorialSceneTest, WithAPurchaseCutSceneTheStageMovesOnWhenItEnds) {

@@ -267,6 +267,8 @@ struct PhysicsWorld::Impl {
     uint64_t syncedChanges = ~uint64_t{0};
     // ColliderEdits::count() as the last sync began.
     uint64_t syncedEdits = ~uint64_t{0};
+    // Rigidbody::centerEdits() as the last sync ended.
+    uint64_t syncedCenters = ~uint64_t{0};
 
     // ---- trigger overlaps found without Bullet's contact generation ---------------------------------
 

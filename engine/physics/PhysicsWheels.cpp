@@ -34,26 +34,43 @@ void PhysicsWorld::Impl::SimulateWheels(Actor& a, float dt, StepForces& out) {
     if (count == 0) return;
     float g = Physics::gravity().magnitude();
     float sprung = rb->mass / static_cast<float>(count);
-    // Pass 1: suspension rays.
-    std::vector<WheelContact> grounded;
-    Vector3 comWorld = Ev(body->getCenterOfMassPosition());
+    // Pass 1: suspension rays. They lie close together under the body, so one look into the
+    // broadphase serves them all.
+    std::vector<WheelProbe>& probes = wheelProbes;
+    probes.clear();
+    btDbvtVolume reach;
+    bool reaching = false;
     for (auto* w : a.wheels) {
         if (!w->isActiveAndEnabled()) continue;
         w->sprungMass_ = sprung;
         const Transform* t = w->transform();
         Vector3 up = t->up(), mount = t->TransformPoint(w->center);
-        float rayLen = w->suspensionDistance + w->radius;
+        probes.push_back({w, up, mount, MakeRay(mount, -up, w->suspensionDistance + w->radius)});
+        const Ray& ray = probes.back().ray;
+        if (!ray.valid) continue;
+        btDbvtVolume own = Reach(ray);
+        if (reaching)
+            Merge(reach, own, reach);
+        else
+            reach = own;
+        reaching = true;
+    }
+    if (reaching) LeavesWithin(reach, rayLeaves);
+    std::vector<WheelContact>& grounded = wheelContacts;
+    grounded.clear();
+    Vector3 comWorld = Ev(body->getCenterOfMassPosition());
+    for (const WheelProbe& p : probes) {
         RayFilter f;
         f.hitTriggers = false;
         f.ignoreBody = &a;
-        f.wheel = w;
+        f.wheel = p.w;
         auto& hits = rayHits;
-        Cast(mount, -up, rayLen, f, true, hits);
+        Cast(p.ray, rayLeaves, f, true, hits);
         if (hits.empty()) {
-            SpinInTheAir(*w, dt);
+            SpinInTheAir(*p.w, dt);
             continue;
         }
-        grounded.push_back({w, hits[0], up, mount});
+        grounded.push_back({p.w, hits[0], p.up, p.mount});
     }
     const int n = static_cast<int>(grounded.size());
     for (auto& gc : grounded)

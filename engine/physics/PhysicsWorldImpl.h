@@ -296,10 +296,12 @@ struct PhysicsWorld::Impl {
     struct WheelContact {
         WheelCollider* w;
         RaycastHit hit;
+        Quaternion rotation;  // of the wheel's transform
         Vector3 up, mount;
     };
     struct WheelProbe {
         WheelCollider* w;
+        Quaternion rotation;
         Vector3 up, mount;
         Ray ray;
     };

@@ -68,8 +68,10 @@ import json, sys
 log = open(sys.argv[2], errors="replace").read()
 # The stage the killed run had reached, from what it wrote down.
 reached = 0
-for stage, line in ((1, "Tutorial Race 2 Started"), (2, "Car Purchase Tutorial Started"),
-                    (3, "The guided car purchase is done.")):
+# The menu's gate routes stage 2 to the guided purchase (which opens with a cut scene) before
+# the purchase's own first line.
+for stage, line in ((1, "Tutorial Race 2 Started"), (2, "Tutorial complete. Proceeding to car selection."),
+                    (2, "Car Purchase Tutorial Started"), (3, "The guided car purchase is done.")):
     if line in log: reached = stage
 try:
     r = json.load(open(sys.argv[1]))

@@ -374,7 +374,19 @@ private:
         }
     }
 
-    static bool PushEditKey(const std::string& name) {
+    static void PushKey(SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.type = e.type;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        SDL_PushEvent(&e);
+    }
+
+    // A key stroke as a player's: down now, up a frame later (a stroke within one frame would
+    // reach the game as nothing at all).
+    bool PushEditKey(const std::string& name) {
         static const std::pair<const char*, SDL_Keycode> keys[] = {
             {"backspace", SDLK_BACKSPACE}, {"delete", SDLK_DELETE}, {"left", SDLK_LEFT},
             {"right", SDLK_RIGHT},         {"home", SDLK_HOME},     {"end", SDLK_END},
@@ -382,15 +394,8 @@ private:
         };
         for (const auto& [n, sym] : keys) {
             if (name != n) continue;
-            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-                SDL_Event e{};
-                e.type = type;
-                e.key.type = type;
-                e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-                e.key.keysym.sym = sym;
-                e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-                SDL_PushEvent(&e);
-            }
+            PushKey(sym, true);
+            keysToRelease_.push_back(sym);
             return true;
         }
         return false;
@@ -432,6 +437,8 @@ private:
 
     void PollEvents() {
         SyncTextInput();
+        std::vector<SDL_Keycode> release;
+        release.swap(keysToRelease_);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -482,6 +489,8 @@ private:
         }
         input_.Apply();
         ReadTilt();
+        for (SDL_Keycode sym : release)  // polled at the next frame
+            PushKey(sym, false);
     }
 
     // Tilt steering on a desktop: a controller's accelerometer when SDL reports one, else a
@@ -677,7 +686,8 @@ private:
     bool sdl_ = false;
     bool closed_ = false;
     bool mouseDown_ = false;
-    bool textInput_ = true;  // SDL starts with text input on
+    bool textInput_ = true;                   // SDL starts with text input on
+    std::vector<SDL_Keycode> keysToRelease_;  // a script's key strokes, let go at the next frame
     float scaleX_ = 1, scaleY_ = 1;
     float leftTrigger_ = 0, rightTrigger_ = 0;
     float rightStickX_ = 0, rightStickY_ = 0;

@@ -162,6 +162,8 @@ private:
     void CallOnDisableTree(GameObject& go);
     template <class F>
     void ForEachBehaviour(std::vector<Behaviour*>& list, F&& f);
+    template <class F>
+    void ForEachSystem(F&& f);
     void AddRoot(GameObject& go);
     void RemoveRoot(GameObject& go);
 
@@ -170,7 +172,8 @@ private:
     EngineOptions options_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unordered_map<const void*, std::unique_ptr<System>> systems_;
-    std::vector<System*> systemOrder_;
+    // In phase order; replaced, not changed, when a system is added.
+    std::shared_ptr<const std::vector<System*>> systemOrder_ = std::make_shared<std::vector<System*>>();
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
     std::vector<Behaviour*> behaviours_;  // creation order; null slots are compacted
     // The behaviours that override each frame callback (FixedUpdate, Update, LateUpdate), in

@@ -69,6 +69,7 @@ Engine::~Engine() {
     }
     retiredRoutines_.clear();
     scheduler_.reset();
+    serial_ = 0;  // a system asked for from here on is not taken from the kept ones
     systems_.clear();
     Prefs::Discard();
     if (current_ == this) current_ = nullptr;

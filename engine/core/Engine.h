@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,17 +81,23 @@ public:
 
     template <class S>
     S& GetSystem() {
-        auto it = systems_.find(SystemKey<S>());
-        if (it != systems_.end()) return static_cast<S&>(*it->second);
+        if (S* s = FindSystem<S>()) return *s;
         auto owned = std::make_unique<S>();
         S& s = *owned;
         AddSystem(SystemKey<S>(), std::move(owned));
+        SystemTag<S>::last = {serial_, &s};
         return s;
     }
     template <class S>
     S* FindSystem() {
+        // Systems are asked for many times a frame: the last one found of each type is kept, with
+        // the engine it belongs to, in front of the table.
+        auto& last = SystemTag<S>::last;
+        if (last.engine == serial_ && serial_ != 0) return static_cast<S*>(last.system);
         auto it = systems_.find(SystemKey<S>());
-        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+        if (it == systems_.end()) return nullptr;
+        last = {serial_, it->second.get()};
+        return static_cast<S*>(it->second.get());
     }
 
     Scheduler& scheduler() { return *scheduler_; }
@@ -143,6 +150,11 @@ private:
     template <class S>
     struct SystemTag {
         static inline char tag = 0;
+        struct Found {
+            uint64_t engine = 0;  // the serial of the engine that owns `system`
+            System* system = nullptr;
+        };
+        static inline Found last;
     };
     template <class S>
     static const void* SystemKey() {
@@ -168,6 +180,11 @@ private:
     void RemoveRoot(GameObject& go);
 
     static inline Engine* current_ = nullptr;
+    static inline uint64_t engineCount_ = 0;
+
+    // Told apart from every other engine of the process (a new engine may take an old one's
+    // address); 0 while the systems are torn down.
+    uint64_t serial_ = ++engineCount_;
 
     EngineOptions options_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -138,7 +138,11 @@ void CameraBrain::OnDisable() {
 }
 
 void CameraBrain::UpdateBrain(VirtualCamera* top, float dt) {
-    Camera* cam = GetComponent<Camera>();
+    if (cameraFoundAt_ != gameObject()->componentsVersion()) {
+        camera_ = Ref<Camera>(GetComponent<Camera>());
+        cameraFoundAt_ = gameObject()->componentsVersion();
+    }
+    Camera* cam = camera_.get();
     Transform* self = transform();
     if (!top) {
         // Nobody is live: whoever else moves this camera has it.
@@ -214,8 +218,13 @@ void CameraRig::OnRender() {
     std::erase_if(cameras_, [](const Ref<VirtualCamera>& r) { return !r; });
     std::erase_if(brains_, [](const Ref<CameraBrain>& r) { return !r; });
     if (brains_.empty()) return;
-    auto cams = cameras_;
-    auto brains = brains_;
+    // Copies, as the updates may enable or disable cameras; their room is kept from frame to frame.
+    std::vector<Ref<VirtualCamera>> cams;
+    std::vector<Ref<CameraBrain>> brains;
+    cams.swap(camerasCopy_);
+    brains.swap(brainsCopy_);
+    cams.assign(cameras_.begin(), cameras_.end());
+    brains.assign(brains_.begin(), brains_.end());
     for (auto& r : cams)
         if (r && r->isActiveAndEnabled()) r->UpdateState(Time::deltaTime());
     VirtualCamera* top = Top();
@@ -223,6 +232,10 @@ void CameraRig::OnRender() {
         if (!b || !b->isActiveAndEnabled()) continue;
         b->UpdateBrain(top, b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
     }
+    cams.clear();
+    brains.clear();
+    camerasCopy_.swap(cams);
+    brainsCopy_.swap(brains);
 }
 
 }  // namespace engine

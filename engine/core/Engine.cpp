@@ -403,12 +403,14 @@ void Engine::ForgetBehaviour(Behaviour& b) {
         if (s >= 0 && s < static_cast<int>(frameLists_[k].size()) && frameLists_[k][s] == &b)
             frameLists_[k][s] = nullptr;
     }
-    haveDeadSlots_ = true;
+    ++deadSlots_;
 }
 
 void Engine::CompactBehaviours() {
-    if (!haveDeadSlots_) return;
-    haveDeadSlots_ = false;
+    // The loops skip empty slots, so the lists are only closed up once a quarter of them is empty:
+    // closing them touches every behaviour, and a race destroys a few now and then.
+    if (deadSlots_ == 0 || deadSlots_ * 4 < behaviours_.size()) return;
+    deadSlots_ = 0;
     size_t w = 0;
     for (size_t r = 0; r < behaviours_.size(); ++r) {
         if (!behaviours_[r]) continue;

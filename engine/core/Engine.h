@@ -209,7 +209,7 @@ private:
     int buildDepth_ = 0;
     double fixedAccumulator_ = 0;
     bool shutDown_ = false;
-    bool haveDeadSlots_ = false;
+    size_t deadSlots_ = 0;  // behaviours forgotten since the lists were last closed up
 };
 
 template <class T>

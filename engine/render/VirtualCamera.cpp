@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PassCopy.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -218,24 +219,14 @@ void CameraRig::OnRender() {
     std::erase_if(cameras_, [](const Ref<VirtualCamera>& r) { return !r; });
     std::erase_if(brains_, [](const Ref<CameraBrain>& r) { return !r; });
     if (brains_.empty()) return;
-    // Copies, as the updates may enable or disable cameras; their room is kept from frame to frame.
-    std::vector<Ref<VirtualCamera>> cams;
-    std::vector<Ref<CameraBrain>> brains;
-    cams.swap(camerasCopy_);
-    brains.swap(brainsCopy_);
-    cams.assign(cameras_.begin(), cameras_.end());
-    brains.assign(brains_.begin(), brains_.end());
-    for (auto& r : cams)
+    // Copies: the updates may enable or disable cameras.
+    for (auto& r : PassCopy(cameraRoom_, cameras_))
         if (r && r->isActiveAndEnabled()) r->UpdateState(Time::deltaTime());
     VirtualCamera* top = Top();
-    for (auto& b : brains) {
+    for (auto& b : PassCopy(brainRoom_, brains_)) {
         if (!b || !b->isActiveAndEnabled()) continue;
         b->UpdateBrain(top, b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
     }
-    cams.clear();
-    brains.clear();
-    camerasCopy_.swap(cams);
-    brainsCopy_.swap(brains);
 }
 
 }  // namespace engine

@@ -124,8 +124,8 @@ public:
 private:
     std::vector<Ref<VirtualCamera>> cameras_;
     std::vector<Ref<CameraBrain>> brains_;
-    std::vector<Ref<VirtualCamera>> camerasCopy_;  // OnRender's copies, kept for their room
-    std::vector<Ref<CameraBrain>> brainsCopy_;
+    std::vector<Ref<VirtualCamera>> cameraRoom_;  // for OnRender's copies
+    std::vector<Ref<CameraBrain>> brainRoom_;
     uint64_t activationCounter_ = 0;
 };
 

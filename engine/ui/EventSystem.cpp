@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PassCopy.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -198,15 +199,8 @@ void EventSystem::UnregisterCanvas(Canvas* canvas) {
 
 void EventSystem::RefreshCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-    // A copy, as a refresh may make or destroy canvases; kept between frames so that it is no new
-    // list every frame (a refresh that refreshes again gets a list of its own).
-    std::vector<Ref<Canvas>> list;
-    list.swap(refreshList_);
-    list.assign(canvases_.begin(), canvases_.end());
-    for (auto& r : list)
+    for (auto& r : PassCopy(refreshRoom_, canvases_))  // a refresh may make or destroy canvases
         if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) c->Refresh();
-    list.clear();
-    refreshList_.swap(list);
 }
 
 std::vector<Canvas*> EventSystem::sortedCanvases() {

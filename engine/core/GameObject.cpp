@@ -47,9 +47,11 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     t->localScale_ = old->localScale_;
     t->parent_ = old->parent_;
     t->children_ = old->children_;
+    t->watches_ = old->watches_;
     for (Transform* c : t->children_)
         c->parent_ = t.get();
     ++Transform::changeCount_;  // the children have a new parent
+    t->List();
     auto relink = [&](std::vector<Transform*>& list) {
         for (auto& p : list)
             if (p == old) p = t.get();

@@ -16,7 +16,39 @@ static Vector3 InverseScale(Vector3 s) {
 void Transform::Touch() {
     ++version_;
     ++changeCount_;
+    List();
     OnTransformChanged();
+}
+
+void Transform::List() {
+    if (watches_ > 0 && listedIn_ != touchedRound_) {
+        listedIn_ = touchedRound_;
+        // A list that nobody clears stops growing; its reader then reads everything.
+        constexpr size_t kMostListed = 1024;
+        if (touched_.size() < kMostListed) {
+            listedAt_ = touched_.size();
+            touched_.push_back(this);
+        } else {
+            touchedOverflow_ = true;
+        }
+    }
+}
+
+Transform::~Transform() {
+    if (listedIn_ == touchedRound_ && listedAt_ < touched_.size() && touched_[listedAt_] == this)
+        touched_[listedAt_] = nullptr;
+}
+
+void Transform::AddWatches(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watches_ += delta;
+}
+
+void Transform::ClearTouched() {
+    touched_.clear();
+    touchedOverflow_ = false;
+    ++touchedRound_;
+    touchedSince_ = changeCount_;
 }
 
 Transform* Transform::root() {
@@ -47,9 +79,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (old) {
         auto& sib = old->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        if (watches_) old->AddWatches(-watches_);
     }
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent) {
+        parent->children_.push_back(this);
+        if (watches_) parent->AddWatches(watches_);
+    }
     Engine::Current().OnParentChanged(*go, old);
     if (worldPositionStays) {
         if (parent) {

@@ -70,6 +70,22 @@ public:
     // world version has changed (lets physics skip re-reading unchanged transforms).
     static uint64_t changeCount() { return changeCount_; }
 
+    // ---- watched transforms --------------------------------------------------------------------
+    // The physics world watches the transforms of its colliders and bodies. A change of a watched
+    // transform or of an ancestor of one is listed, each transform once, until ClearTouched().
+    ~Transform() override;
+    // Adds `delta` watches of this transform (negative: ends them); its ancestors count them too.
+    void AddWatches(int delta);
+    // Watches of this transform and of everything below it.
+    int watchesInTree() const { return watches_; }
+    // The transforms listed since the last ClearTouched(); a null entry is one destroyed since.
+    static const std::vector<Transform*>& touched() { return touched_; }
+    // More changed than the list holds: the list is incomplete.
+    static bool touchedOverflow() { return touchedOverflow_; }
+    // changeCount() as the list was last cleared.
+    static uint64_t touchedSince() { return touchedSince_; }
+    static void ClearTouched();
+
 protected:
     virtual void OnTransformChanged() {}
 
@@ -77,6 +93,7 @@ private:
     friend class GameObject;
     friend class Engine;
     void Touch();
+    void List();  // onto the touched list, if watched
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -84,7 +101,14 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t version_ = 1;
+    int watches_ = 0;
+    uint64_t listedIn_ = 0;  // the touched list's round it was listed in
+    size_t listedAt_ = 0;
     static inline uint64_t changeCount_ = 0;
+    static inline std::vector<Transform*> touched_;
+    static inline bool touchedOverflow_ = false;
+    static inline uint64_t touchedRound_ = 1;
+    static inline uint64_t touchedSince_ = 0;
 };
 
 }  // namespace engine

@@ -463,20 +463,40 @@ bool PhysicsWorld::Impl::BodyShapesDue() const {
 void PhysicsWorld::Impl::Sync() {
     // Every stamp was brought up to date by the last sync; if no transform has changed since it
     // began, reading the transforms again would find the same stamps.
-    bool transformsSame = syncedChanges == Transform::changeCount();
-    syncedChanges = Transform::changeCount();
+    const uint64_t changes = Transform::changeCount();
+    const bool transformsSame = syncedChanges == changes;
+    // The watched transforms that changed since then, if the list covers that time.
+    bool listed =
+        !transformsSame && Transform::touchedSince() == syncedChanges && !Transform::touchedOverflow();
+    syncedChanges = changes;
     // Nor a collider setting: every collider and body would be found as the last sync left it.
-    bool settingsSame = syncedEdits == ColliderEdits::count();
+    const bool settingsSame = syncedEdits == ColliderEdits::count();
     syncedEdits = ColliderEdits::count();
-    if (transformsSame && settingsSame && unresolved.empty() && !BodyShapesDue()) return;
+    if (listed && !ListMoved()) listed = false;
+    Transform::ClearTouched();
+    const bool nothingMoved = transformsSame || (listed && movedBodies.empty() && movedColliders.empty());
+    if (nothingMoved && settingsSame && unresolved.empty() && !BodyShapesDue()) return;
     ResolvePending();
-    for (auto* b : bodyOrder)
-        if (b->actor) SyncBody(*b->actor, transformsSame);
-    for (auto* r : colliderOrder)
-        if (r->ref) SyncCollider(*r, transformsSame);
+    if (listed && settingsSame && !BodyShapesDue()) {
+        // Only what the moved transforms carry can have changed; the rest keep their stamps.
+        for (auto* a : movedBodies)
+            SyncBody(*a, false);
+        for (auto* r : movedColliders)
+            if (r->ref) SyncCollider(*r, false);
+    } else {
+        for (auto* b : bodyOrder)
+            if (b->actor) SyncBody(*b->actor, transformsSame);
+        for (auto* r : colliderOrder)
+            if (r->ref) SyncCollider(*r, transformsSame);
+    }
     ResolvePending();
-    for (auto* b : bodyOrder)
-        if (b->actor && b->actor->shapeDirty) RebuildBody(*b->actor);
+    bool teleported = false;
+    for (auto* b : bodyOrder) {
+        if (!b->actor) continue;
+        if (b->actor->shapeDirty) RebuildBody(*b->actor);
+        teleported = teleported || b->actor->teleported;
+    }
+    if (!teleported) return;
     // Attached triggers follow their teleported bodies.
     for (auto* r : colliderOrder) {
         Actor* t = r->ownActor.get();
@@ -486,6 +506,81 @@ void PhysicsWorld::Impl::Sync() {
     }
     for (auto* b : bodyOrder)
         if (b->actor) b->actor->teleported = false;
+}
+
+bool PhysicsWorld::Impl::ListMoved() {
+    movedBodies.clear();
+    movedColliders.clear();
+    if (orderedAt != membership) {
+        for (size_t i = 0; i < bodyOrder.size(); ++i)
+            bodyOrder[i]->order = i;
+        for (size_t i = 0; i < colliderOrder.size(); ++i)
+            colliderOrder[i]->order = i;
+        orderedAt = membership;
+    }
+    // Everything at or below a moved transform that physics watches, each record once.
+    ++listRound;
+    std::vector<Transform*>& stack = moveStack;
+    for (Transform* top : Transform::touched()) {
+        if (!top) continue;
+        stack.assign(1, top);
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            int below = 0;
+            for (Transform* c : t->children()) {
+                if (c->watchesInTree() <= 0) continue;
+                below += c->watchesInTree();
+                stack.push_back(c);
+            }
+            const int own = t->watchesInTree() - below;
+            if (own <= 0) continue;
+            auto it = watched.find(t);
+            if (it == watched.end() || it->second.count() != own) return false;  // not as registered
+            for (ColliderRec* r : it->second.colliders) {
+                if (r->listedIn == listRound) continue;
+                r->listedIn = listRound;
+                movedColliders.push_back(r);
+            }
+            if (BodyRec* br = it->second.body; br && br->listedIn != listRound) {
+                br->listedIn = listRound;
+                movedBodyRecs.push_back(br);
+            }
+        }
+    }
+    // In the order a full sync visits them.
+    std::sort(movedBodyRecs.begin(), movedBodyRecs.end(),
+              [](const BodyRec* x, const BodyRec* y) { return x->order < y->order; });
+    std::sort(movedColliders.begin(), movedColliders.end(),
+              [](const ColliderRec* x, const ColliderRec* y) { return x->order < y->order; });
+    for (auto* br : movedBodyRecs)
+        movedBodies.push_back(br->actor.get());
+    movedBodyRecs.clear();
+    return true;
+}
+
+void PhysicsWorld::Impl::Watch(ColliderRec& r) {
+    r.watchedOn = r.c->transform();
+    r.c->transform()->AddWatches(1);
+    watched[r.watchedOn].colliders.push_back(&r);
+}
+
+void PhysicsWorld::Impl::Unwatch(ColliderRec& r) {
+    r.c->transform()->AddWatches(-1);
+    Forget(r.watchedOn, [&](Watched& w) { std::erase(w.colliders, &r); });
+}
+
+void PhysicsWorld::Impl::Watch(BodyRec& b) {
+    b.watchedOn = b.rb->transform();
+    b.rb->transform()->AddWatches(1);
+    watched[b.watchedOn].body = &b;
+}
+
+void PhysicsWorld::Impl::Unwatch(BodyRec& b) {
+    b.rb->transform()->AddWatches(-1);
+    Forget(b.watchedOn, [&](Watched& w) {
+        if (w.body == &b) w.body = nullptr;
+    });
 }
 
 }  // namespace engine

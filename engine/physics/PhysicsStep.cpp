@@ -115,6 +115,10 @@ void PhysicsWorld::Impl::ClearPending(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::PostStep() {
+    // Nothing has moved since the sync that began the step (the step runs no outside code).
+    const bool synced = syncedChanges == Transform::changeCount() && Transform::touched().empty() &&
+                        Transform::touchedSince() == syncedChanges;
+    uint64_t written = 0;
     for (auto* br : bodyOrder) {
         Actor& a = *br->actor;
         Rigidbody* rb = a.rb;
@@ -142,8 +146,21 @@ void PhysicsWorld::Impl::PostStep() {
         a.postShift = t->version() - before;
         a.stamp.own += a.postShift;
         a.stamp.world += a.postShift;
+        written += a.postShift;
     }
     if (membersListedAt != membership) ListBodyMembers();
+    // The stamps below follow the write-back. If the write-back was the only change and nothing but
+    // the bodies' own members sits below a written body, the next sync has nothing to read again.
+    bool accounted = synced && Transform::changeCount() - syncedChanges == written;
+    for (auto* br : bodyOrder) {
+        if (!accounted) break;
+        const Actor& a = *br->actor;
+        if (a.postShift > 0 && a.rb->transform()->watchesInTree() != 1 + a.members) accounted = false;
+    }
+    if (accounted) {
+        syncedChanges = Transform::changeCount();
+        Transform::ClearTouched();
+    }
     for (auto* r : bodyMembers) {
         if (!r->ref) continue;
         Actor* body = BodyOf(*r);
@@ -163,8 +180,13 @@ void PhysicsWorld::Impl::PostStep() {
 void PhysicsWorld::Impl::ListBodyMembers() {
     bodyMembers.clear();
     attachedTriggers.clear();
+    for (auto* br : bodyOrder)
+        br->actor->members = 0;
     for (auto* r : colliderOrder) {
-        if (BodyOf(*r)) bodyMembers.push_back(r);
+        if (Actor* body = BodyOf(*r)) {
+            bodyMembers.push_back(r);
+            ++body->members;
+        }
         if (r->ownActor && r->ownActor->ownerActor) attachedTriggers.push_back(r);
     }
     membersListedAt = membership;

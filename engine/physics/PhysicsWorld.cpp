@@ -39,6 +39,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rec->c = &c;
     rec->ref = &c;
     rec->type = TypeOf(c);
+    impl_->Watch(*rec);
     impl_->colliderOrder.push_back(rec.get());
     ++impl_->membership;
     map[&c] = std::move(rec);
@@ -53,6 +54,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     it = map.find(&c);
     if (it == map.end()) return;
     impl_->Detach(*it->second);
+    impl_->Unwatch(*it->second);
     std::erase(impl_->colliderOrder, it->second.get());
     ++impl_->membership;
     std::erase(impl_->unresolved, &c);
@@ -67,9 +69,11 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rec->actor = std::make_unique<Impl::Actor>();
     rec->actor->kind = Impl::Kind::Body;
     rec->actor->rb = &rb;
+    impl_->Watch(*rec);
     impl_->RebuildBody(*rec->actor);
     impl_->AddToWorld(*rec->actor);
     impl_->bodyOrder.push_back(rec.get());
+    ++impl_->membership;
     map[&rb] = std::move(rec);
     impl_->MarkSubtree(rb);
 }
@@ -91,7 +95,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         }
     }
     impl_->RemoveFromWorld(*actor);
+    impl_->Unwatch(*it->second);
     std::erase(impl_->bodyOrder, it->second.get());
+    ++impl_->membership;
     map.erase(it);
 }
 

@@ -62,6 +62,7 @@ struct PhysicsWorld::Impl {
         bool teleported = false;      // moved from outside at the last sync
         uint64_t postShift = 0;       // versions the last write-back added to the body's transform
         Actor* ownerActor = nullptr;  // attached trigger: its body's actor
+        int members = 0;              // Body: colliders, wheels and triggers that move with it
 
         btRigidBody* body() const { return static_cast<btRigidBody*>(object.get()); }
         bool dynamic() const { return kind == Kind::Body && rb && !rb->isKinematic; }
@@ -91,6 +92,9 @@ struct PhysicsWorld::Impl {
         uint64_t relWorld = 0;
         bool relKnown = false;
         bool onBodyTransform = false;  // sits on the body's own object
+        size_t order = 0;              // place in colliderOrder (see ListMoved)
+        uint64_t listedIn = 0;
+        const Transform* watchedOn = nullptr;
 
         const Geometry& geo() {
             if (!geometryValid) {
@@ -104,7 +108,30 @@ struct PhysicsWorld::Impl {
     struct BodyRec {
         Rigidbody* rb = nullptr;
         std::unique_ptr<Actor> actor;
+        size_t order = 0;  // place in bodyOrder (see ListMoved)
+        uint64_t listedIn = 0;
+        const Transform* watchedOn = nullptr;
     };
+
+    // The records on each watched transform (a transform swapped for another since, as a rect
+    // transform is, is no longer found here: ListMoved then gives up).
+    struct Watched {
+        std::vector<ColliderRec*> colliders;
+        BodyRec* body = nullptr;
+        int count() const { return static_cast<int>(colliders.size()) + (body ? 1 : 0); }
+    };
+    std::unordered_map<const Transform*, Watched> watched;
+    void Watch(ColliderRec& r);
+    void Unwatch(ColliderRec& r);
+    void Watch(BodyRec& b);
+    void Unwatch(BodyRec& b);
+    template <typename F>
+    void Forget(const Transform* t, F&& drop) {
+        auto it = watched.find(t);
+        if (it == watched.end()) return;
+        drop(it->second);
+        if (it->second.count() == 0) watched.erase(it);
+    }
 
     // ---- contact state -------------------------------------------------------------------------
     struct PairKey {
@@ -222,6 +249,17 @@ struct PhysicsWorld::Impl {
     bool BodyShapesDue() const;
 
     void Sync();
+
+    // The bodies and colliders that the transforms changed since the last sync carry, in
+    // registration order (from Transform's list of touched watched transforms); false when the
+    // list can't be read so (a full sync is due).
+    bool ListMoved();
+    std::vector<Actor*> movedBodies;
+    std::vector<ColliderRec*> movedColliders;
+    std::vector<BodyRec*> movedBodyRecs;
+    std::vector<Transform*> moveStack;
+    uint64_t listRound = 0;
+    uint64_t orderedAt = ~uint64_t{0};  // `membership` as the order fields were numbered
 
     // Set while the sync at the start of a step runs (the step itself refreshes awake bounds).
     bool stepping = false;

@@ -187,5 +187,72 @@ TEST_F(PhysicsTest, RaycastSeesColliderEditsWithoutMoves) {
     EXPECT_NEAR(body->centerOfMass().y, 0.0f, 1e-4f);  // the body is rebuilt without it
 }
 
+// Queries read again only what moved since the last one: a move must be seen wherever in the
+// hierarchy it was made.
+TEST_F(PhysicsTest, RaycastSeesMovesMadeAnywhereAboveACollider) {
+    auto hitX = [](float x) -> std::string {
+        auto hit = Physics::Raycast({x, 10, 0}, Vector3::down(), 100);
+        return hit ? hit->collider->gameObject()->name() : "";
+    };
+    // A grandparent without colliders moves its grandchild's collider.
+    GameObject* top = GameObject::Create("Top");
+    GameObject* mid = GameObject::Create("Mid", top->transform());
+    GameObject* leaf = StaticBox("Leaf", {0, 0, 0}, {1, 1, 1});
+    leaf->transform()->SetParent(mid->transform());
+    Steps(1);
+    EXPECT_EQ(hitX(0), "Leaf");
+    top->transform()->SetPosition({5, 0, 0});
+    EXPECT_EQ(hitX(0), "");
+    EXPECT_EQ(hitX(5), "Leaf");
+
+    // Moved under another parent, then carried by it.
+    GameObject* carrier = GameObject::Create("Carrier");
+    EXPECT_EQ(hitX(5), "Leaf");
+    leaf->transform()->SetParent(carrier->transform());
+    carrier->transform()->SetPosition({-5, 0, 0});
+    EXPECT_EQ(hitX(5), "");
+    EXPECT_EQ(hitX(0), "Leaf");
+    top->transform()->SetPosition({20, 0, 0});  // its old parents no longer carry it
+    EXPECT_EQ(hitX(0), "Leaf");
+
+    // A moved object destroyed before the next query.
+    GameObject* gone = StaticBox("Gone", {30, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(hitX(30), "Gone");
+    gone->transform()->SetPosition({31, 0, 0});
+    DestroyImmediate(gone);
+    EXPECT_EQ(hitX(30), "");
+    EXPECT_EQ(hitX(0), "Leaf");
+
+    // More moves between two queries than are listed one by one.
+    std::vector<GameObject*> many;
+    for (int i = 0; i < 1100; ++i)
+        many.push_back(
+            StaticBox("Box" + std::to_string(i), {100.0f + static_cast<float>(i), 0, 0}, {0.5f, 1, 1}));
+    EXPECT_EQ(hitX(100), "Box0");
+    for (auto* g : many)
+        g->transform()->SetPosition(g->transform()->position() + Vector3{0, 0, 5});
+    EXPECT_EQ(hitX(100), "");
+    EXPECT_EQ(hitX(1199), "");
+}
+
+// A body riding on another body is carried by the step's write-back of the one below.
+TEST_F(PhysicsTest, RaycastSeesABodyCarriedByTheBodyBelow) {
+    GameObject* truck = Body("Truck", {0, 0, 0});
+    auto* rb = truck->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    GameObject* load = Body("Load", {0, 2, 0});
+    load->GetComponent<Rigidbody>()->isKinematic = true;
+    load->transform()->SetParent(truck->transform());
+    Steps(1);
+    rb->velocity = {50, 0, 0};
+    Steps(1);
+    float x = truck->transform()->position().x;
+    ASSERT_GT(x, 0.5f);
+    auto hit = Physics::Raycast({x, 10, 0}, Vector3::down(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject(), load);
+    EXPECT_FALSE(Physics::Raycast({x - 1.0f, 10, 0}, Vector3::down(), 100));
+}
+
 }  // namespace
 }  // namespace physicstest

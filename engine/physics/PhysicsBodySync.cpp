@@ -454,8 +454,11 @@ void PhysicsWorld::Impl::SyncBody(Actor& a, bool transformsSame) {
 }
 
 bool PhysicsWorld::Impl::BodyShapesDue() const {
+    // A centre of mass can differ from the one a body was built with only after one was set.
+    const bool centers = syncedCenters != Rigidbody::centerEdits();
     for (auto* b : bodyOrder)
-        if (b->actor && (b->actor->shapeDirty || !(b->actor->rb->centerOfMass() == b->actor->com)))
+        if (b->actor &&
+            (b->actor->shapeDirty || (centers && !(b->actor->rb->centerOfMass() == b->actor->com))))
             return true;
     return false;
 }
@@ -496,9 +499,13 @@ void PhysicsWorld::Impl::Sync() {
         if (b->actor->shapeDirty) RebuildBody(*b->actor);
         teleported = teleported || b->actor->teleported;
     }
+    // Every body has been built with its centre of mass now (a moved one by SyncBody, the others
+    // when BodyShapesDue sent this sync through all of them).
+    syncedCenters = Rigidbody::centerEdits();
     if (!teleported) return;
     // Attached triggers follow their teleported bodies.
-    for (auto* r : colliderOrder) {
+    if (membersListedAt != membership) ListBodyMembers();
+    for (auto* r : attachedTriggers) {
         Actor* t = r->ownActor.get();
         if (!t || !t->ownerActor || !t->ownerActor->teleported) continue;
         t->object->setWorldTransform(t->ownerActor->body()->getWorldTransform() * t->relative);

@@ -28,32 +28,47 @@ void PhysicsWorld::Impl::SpinInTheAir(WheelCollider& wheel, float dt) {
 void PhysicsWorld::Impl::SimulateWheels(Actor& a, float dt, StepForces& out) {
     Rigidbody* rb = a.rb;
     btRigidBody* body = a.body();
-    int count = 0;
+    std::vector<WheelProbe>& probes = wheelProbes;
+    probes.clear();
     for (auto* w : a.wheels)
-        if (w->isActiveAndEnabled()) ++count;
-    if (count == 0) return;
+        if (w->isActiveAndEnabled()) probes.push_back({w, w->transform()->rotation(), {}, {}, {}});
+    if (probes.empty()) return;
     float g = Physics::gravity().magnitude();
-    float sprung = rb->mass / static_cast<float>(count);
-    // Pass 1: suspension rays.
-    std::vector<WheelContact> grounded;
-    Vector3 comWorld = Ev(body->getCenterOfMassPosition());
-    for (auto* w : a.wheels) {
-        if (!w->isActiveAndEnabled()) continue;
+    float sprung = rb->mass / static_cast<float>(probes.size());
+    // Pass 1: suspension rays. They lie close together under the body, so one look into the
+    // broadphase serves them all.
+    btDbvtVolume reach;
+    bool reaching = false;
+    for (WheelProbe& p : probes) {
+        WheelCollider* w = p.w;
         w->sprungMass_ = sprung;
-        const Transform* t = w->transform();
-        Vector3 up = t->up(), mount = t->TransformPoint(w->center);
-        float rayLen = w->suspensionDistance + w->radius;
+        p.up = p.rotation * Vector3::up();
+        p.mount = w->transform()->TransformPoint(w->center);
+        p.ray = MakeRay(p.mount, -p.up, w->suspensionDistance + w->radius);
+        if (!p.ray.valid) continue;
+        btDbvtVolume own = Reach(p.ray);
+        if (reaching)
+            Merge(reach, own, reach);
+        else
+            reach = own;
+        reaching = true;
+    }
+    if (reaching) LeavesWithin(reach, rayLeaves);
+    std::vector<WheelContact>& grounded = wheelContacts;
+    grounded.clear();
+    Vector3 comWorld = Ev(body->getCenterOfMassPosition());
+    for (const WheelProbe& p : probes) {
         RayFilter f;
         f.hitTriggers = false;
         f.ignoreBody = &a;
-        f.wheel = w;
+        f.wheel = p.w;
         auto& hits = rayHits;
-        Cast(mount, -up, rayLen, f, true, hits);
+        Cast(p.ray, rayLeaves, f, true, hits);
         if (hits.empty()) {
-            SpinInTheAir(*w, dt);
+            SpinInTheAir(*p.w, dt);
             continue;
         }
-        grounded.push_back({w, hits[0], up, mount});
+        grounded.push_back({p.w, hits[0], p.rotation, p.up, p.mount});
     }
     const int n = static_cast<int>(grounded.size());
     for (auto& gc : grounded)
@@ -79,7 +94,7 @@ void PhysicsWorld::Impl::GroundedWheel(const WheelContact& gc, btRigidBody* body
 
     Vector3 nrm = hit.normal;
     Quaternion steer = Quaternion::AngleAxis(w->steerAngle, gc.up);
-    Vector3 fwd = steer * w->transform()->forward();
+    Vector3 fwd = steer * (gc.rotation * Vector3::forward());
     fwd = (fwd - nrm * Vector3::Dot(fwd, nrm)).normalized();
     Vector3 side = Vector3::Cross(nrm, fwd).normalized();
     Vector3 contact = hit.point;

@@ -267,6 +267,8 @@ struct PhysicsWorld::Impl {
     uint64_t syncedChanges = ~uint64_t{0};
     // ColliderEdits::count() as the last sync began.
     uint64_t syncedEdits = ~uint64_t{0};
+    // Rigidbody::centerEdits() as the last sync ended.
+    uint64_t syncedCenters = ~uint64_t{0};
 
     // ---- trigger overlaps found without Bullet's contact generation ---------------------------------
 
@@ -294,20 +296,32 @@ struct PhysicsWorld::Impl {
         const WheelCollider* wheel = nullptr;  // only layers that collide with this wheel's
     };
 
-    struct RayCandidates : btBroadphaseRayCallback {
-        std::vector<Actor*> actors;
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (auto* a = static_cast<Actor*>(o->getUserPointer())) actors.push_back(a);
-            return true;
-        }
+    // A ray as the broadphase tests it (Bullet's inverse direction, signs and length), with the unit
+    // direction and length the shapes are tested with.
+    struct Ray {
+        Vector3 origin, d;
+        float maxT = 0;
+        btVector3 from{0, 0, 0}, to{0, 0, 0}, inverse{0, 0, 0};
+        unsigned int signs[3] = {0, 0, 0};
+        btScalar lambdaMax = 0;
+        bool valid = false;  // false for a zero direction or length: it hits nothing
     };
+    static Ray MakeRay(Vector3 origin, Vector3 direction, float maxDistance);
+    // A box around the ray that holds every box the broadphase could find the ray to meet.
+    static btDbvtVolume Reach(const Ray& ray);
+    // The broadphase leaves within `box` into `leaves` (cleared first), from both of its trees.
+    void LeavesWithin(const btDbvtVolume& box, std::vector<const btDbvtNode*>& leaves);
 
     // The hits along the ray, nearest first, into `hits` (cleared first); with nearestOnly at most one.
     void Cast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& f, bool nearestOnly,
               std::vector<RaycastHit>& hits);
+    // The same for a ray whose broadphase leaves were gathered already (from a box that holds its
+    // Reach); several rays close together share one gathering.
+    void Cast(const Ray& ray, const std::vector<const btDbvtNode*>& leaves, const RayFilter& f,
+              bool nearestOnly, std::vector<RaycastHit>& hits);
     // Buffers reused by the queries of one world (a query calls no outside code, so none nests).
-    RayCandidates rayCandidates;
+    std::vector<const btDbvtNode*> rayLeaves;
+    std::vector<Actor*> rayActors;
     std::vector<RaycastHit> rayHits;
 
     static bool HitTriggers(QueryTriggerInteraction q);
@@ -322,8 +336,18 @@ struct PhysicsWorld::Impl {
     struct WheelContact {
         WheelCollider* w;
         RaycastHit hit;
+        Quaternion rotation;  // of the wheel's transform
         Vector3 up, mount;
     };
+    struct WheelProbe {
+        WheelCollider* w;
+        Quaternion rotation;
+        Vector3 up, mount;
+        Ray ray;
+    };
+    // Reused from step to step.
+    std::vector<WheelProbe> wheelProbes;
+    std::vector<WheelContact> wheelContacts;
     static void SpinInTheAir(WheelCollider& wheel, float dt);
     static void GroundedWheel(const WheelContact& contact, btRigidBody* body, const Vector3& comWorld,
                               float sprung, float g, int n, float dt, StepForces& out);

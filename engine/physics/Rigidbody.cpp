@@ -18,9 +18,11 @@ Vector3 Rigidbody::centerOfMass() const {
 }
 void Rigidbody::SetCenterOfMass(Vector3 local) {
     customCenterOfMass_ = local;
+    ++centerEdits_;
 }
 void Rigidbody::ResetCenterOfMass() {
     customCenterOfMass_.reset();
+    ++centerEdits_;
 }
 Vector3 Rigidbody::worldCenterOfMass() const {
     return position() + rotation() * centerOfMass();

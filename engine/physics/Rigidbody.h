@@ -63,6 +63,8 @@ public:
     Vector3 centerOfMass() const;
     void SetCenterOfMass(Vector3 local);
     void ResetCenterOfMass();
+    // Counts the centre-of-mass settings and resets of every body (physics notices them by it).
+    static uint64_t centerEdits() { return centerEdits_; }
     Vector3 worldCenterOfMass() const;
     // Diagonal of the local inertia tensor (kg m^2).
     Vector3 inertiaTensor() const;
@@ -99,6 +101,7 @@ private:
     std::optional<Quaternion> moveRotation_;
     std::optional<Vector3> customCenterOfMass_;
     Vector3 autoCenterOfMass_;
+    static inline uint64_t centerEdits_ = 0;
     Vector3 inertia_ = Vector3::one();
     bool sleeping_ = false;
     bool sleepRequest_ = false;

@@ -125,6 +125,40 @@ TEST_F(PhysicsTest, RaycastAgainstEachShape) {
     EXPECT_FALSE(Physics::Raycast({10, 5, 2.6f}, Vector3::down(), 50));  // past the capsule's end
 }
 
+// Rays in every direction, far from the origin, against colliders that have rested for a while and a
+// body that moves: each collider along the ray is found once, nearest first.
+TEST_F(PhysicsTest, RaycastAllFindsEachColliderAlongTheRay) {
+    StaticBox("A", {20000, 0, 0}, {2, 2, 2});
+    StaticBox("B", {20000, 0, 10}, {2, 2, 2});
+    GameObject* c = Body("C", {20000, 0, 20}, {2, 2, 2});
+    c->GetComponent<Rigidbody>()->isKinematic = true;
+    StaticBox("D", {0, 0, 0}, {2, 2, 2});
+    Steps(5);
+    c->GetComponent<Rigidbody>()->MovePosition({20000, 0, 21});
+    Steps(1);
+    struct Case {
+        Vector3 origin, dir;
+        std::vector<std::string> names;
+        float first;
+    };
+    const Case cases[] = {
+        {{20000, 0, -10}, {0, 0, 1}, {"A", "B", "C"}, 9.0f},
+        {{20000, 0, 40}, {0, 0, -1}, {"C", "B", "A"}, 18.0f},
+        {{20000, 30, 10}, {0, -1, 0}, {"B"}, 29.0f},
+        {{19990, -10, 10}, {1, 1, 0}, {"B"}, 9.0f * std::sqrt(2.0f)},  // through a corner edge
+        {{0, 10, 0}, {1e-40f, -1, 0}, {"D"}, 9.0f},                    // all but along an axis
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.names[0]);
+        auto hits = Physics::RaycastAll(k.origin, k.dir, 100);
+        std::vector<std::string> names;
+        for (auto& h : hits)
+            names.push_back(h.collider->gameObject()->name());
+        ASSERT_EQ(names, k.names);
+        EXPECT_NEAR(hits[0].distance, k.first, 1e-2f);
+    }
+}
+
 TEST_F(PhysicsTest, RaycastSeesTransformMovesAtOnce) {
     GameObject* box = Body("Box", {0, 0, 0});
     box->GetComponent<Rigidbody>()->useGravity = false;

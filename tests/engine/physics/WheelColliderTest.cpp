@@ -83,6 +83,22 @@ TEST_F(PhysicsTest, WheelsRestOnlyOnWhatTheyMayTouch) {
     EXPECT_NEAR(pos.y, 5.0f - 0.2f, 1e-3f);
 }
 
+// The four suspension rays are looked up together: each must still find what lies under its own wheel.
+TEST_F(PhysicsTest, EachWheelRestsOnWhatIsUnderIt) {
+    Ground();
+    StaticBox("Kerb", {-0.8f, 0.05f, -1.3f}, {0.5f, 0.1f, 0.8f});  // under the rear left wheel only
+    GameObject* cart = nullptr;
+    auto wheels = Cart(cart);
+    Steps(100);
+    const char* expected[] = {"Ground", "Ground", "Kerb", "Ground"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        WheelHit hit;
+        ASSERT_TRUE(wheels[i]->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider->gameObject()->name(), expected[i]);
+    }
+}
+
 TEST_F(PhysicsTest, MotorAndBrakeTorqueDriveTheBody) {
     Ground();
     GameObject* cart = nullptr;

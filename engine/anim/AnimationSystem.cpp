@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Director.h"
+#include "engine/core/PassCopy.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -27,8 +28,7 @@ void AnimationSystem::OnTweens() {
     Prune(directors_);
     Prune(animators_);
     // Snapshots: what is made during this pass starts moving next frame.
-    auto directors = directors_;
-    for (auto& ref : directors) {
+    for (auto& ref : PassCopy(directorRoom_, directors_)) {
         Director* d = ref.get();
         if (!d || d->destroying() || !d->isActiveAndEnabled()) continue;
         switch (d->timeUpdateMode) {
@@ -42,8 +42,7 @@ void AnimationSystem::OnTweens() {
                 break;
         }
     }
-    auto animators = animators_;
-    for (auto& ref : animators) {
+    for (auto& ref : PassCopy(animatorRoom_, animators_)) {
         Animator* a = ref.get();
         if (!a || a->destroying() || !a->isActiveAndEnabled()) continue;
         a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()

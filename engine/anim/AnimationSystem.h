@@ -24,6 +24,8 @@ public:
 private:
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<Director>> directors_;
+    std::vector<Ref<Animator>> animatorRoom_;  // for OnTweens' copies
+    std::vector<Ref<Director>> directorRoom_;
 };
 
 }  // namespace engine

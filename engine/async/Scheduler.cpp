@@ -1,5 +1,8 @@
 #include "engine/async/Scheduler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +124,7 @@ void Scheduler::RunInvokes() {
     // The list is walked in place, so a call can cancel calls of this same pass; calls added
     // meanwhile go after the others and wait for a later pass. Spent or cancelled entries read none.
     double now = Time::time();
+    if (now < nextInvokeAt_) return;
     runningInvokes_ = true;
     size_t n = invokes_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -141,6 +145,9 @@ void Scheduler::RunInvokes() {
     }
     runningInvokes_ = false;
     std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target; });
+    nextInvokeAt_ = std::numeric_limits<double>::infinity();
+    for (const InvokeEntry& e : invokes_)
+        nextInvokeAt_ = std::min(nextInvokeAt_, e.at);
 }
 
 void Scheduler::CancelInvokes(const Behaviour* target, const std::string* method) {

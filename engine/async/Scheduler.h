@@ -31,7 +31,10 @@ public:
         double at;
         float period;  // <= 0: once
     };
-    void AddInvoke(InvokeEntry e) { invokes_.push_back(std::move(e)); }
+    void AddInvoke(InvokeEntry e) {
+        if (e.at < nextInvokeAt_) nextInvokeAt_ = e.at;
+        invokes_.push_back(std::move(e));
+    }
     void CancelInvokes(const Behaviour* target, const std::string* method);
     bool IsInvoking(const Behaviour* target, const std::string* method) const;
 
@@ -59,6 +62,9 @@ private:
     std::vector<detail::TaskWait> taskWaits_;
     std::vector<InvokeEntry> invokes_;
     bool runningInvokes_ = false;  // cancelled calls are only marked while the list is walked
+    // No delayed call is due before this game time (the earliest `at`, or earlier): the frames in
+    // between leave the list alone.
+    double nextInvokeAt_ = 0;
 };
 
 }  // namespace engine

@@ -69,6 +69,7 @@ Engine::~Engine() {
     }
     retiredRoutines_.clear();
     scheduler_.reset();
+    serial_ = 0;  // a system asked for from here on is not taken from the kept ones
     systems_.clear();
     Prefs::Discard();
     if (current_ == this) current_ = nullptr;
@@ -85,9 +86,19 @@ Engine& Engine::Current() {
 void Engine::AddSystem(const void* key, std::unique_ptr<System> s) {
     System* raw = s.get();
     systems_[key] = std::move(s);
-    systemOrder_.push_back(raw);
-    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+    // A new list: a pass over the systems that is under way keeps the one it started with.
+    auto order = std::make_shared<std::vector<System*>>(*systemOrder_);
+    order->push_back(raw);
+    std::stable_sort(order->begin(), order->end(),
                      [](System* a, System* b) { return a->order() < b->order(); });
+    systemOrder_ = std::move(order);
+}
+
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+    const auto systems = systemOrder_;  // systems made meanwhile take part from the next pass on
+    for (System* s : *systems)
+        f(*s);
 }
 
 // ---- objects -------------------------------------------------------------------------------------
@@ -321,8 +332,7 @@ void Engine::DestroyNow(Object* obj) {
         scheduler_->CancelInvokes(b, nullptr);
         ForgetBehaviour(*b);
     }
-    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
-        s->OnComponentDestroyed(*c);
+    ForEachSystem([&](System& s) { s.OnComponentDestroyed(*c); });
     auto& list = go->components_;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() == c) {
@@ -348,8 +358,7 @@ void Engine::DestroyTree(GameObject& go) {
             b->OnDestroy();
         }
     }
-    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
-        s->OnObjectDestroyed(go);
+    ForEachSystem([&](System& s) { s.OnObjectDestroyed(go); });
     for (auto& c : go.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             b->StopRoutinesInternal();
@@ -394,12 +403,14 @@ void Engine::ForgetBehaviour(Behaviour& b) {
         if (s >= 0 && s < static_cast<int>(frameLists_[k].size()) && frameLists_[k][s] == &b)
             frameLists_[k][s] = nullptr;
     }
-    haveDeadSlots_ = true;
+    ++deadSlots_;
 }
 
 void Engine::CompactBehaviours() {
-    if (!haveDeadSlots_) return;
-    haveDeadSlots_ = false;
+    // The loops skip empty slots, so the lists are only closed up once a quarter of them is empty:
+    // closing them touches every behaviour, and a race destroys a few now and then.
+    if (deadSlots_ == 0 || deadSlots_ * 4 < behaviours_.size()) return;
+    deadSlots_ = 0;
     size_t w = 0;
     for (size_t r = 0; r < behaviours_.size(); ++r) {
         if (!behaviours_[r]) continue;
@@ -477,8 +488,7 @@ void Engine::RunFixedSteps() {
         Time::inFixedStep_ = true;
         Time::fixedTime_ += step;
         ForEachBehaviour(frameLists_[0], [](Behaviour& b) { b.FixedUpdate(); });
-        for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
-            s->OnFixedStep(static_cast<float>(step));
+        ForEachSystem([&](System& s) { s.OnFixedStep(static_cast<float>(step)); });
         scheduler_->RunFixed();
         Time::inFixedStep_ = false;
     }
@@ -495,21 +505,17 @@ void Engine::Step(float realDt) {
     Time::time_ += dt;
 
     Input::BeginFrame();
-    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
-        s->OnInput();
+    ForEachSystem([&](System& s) { s.OnInput(); });
     RunPendingStarts();
     RunFixedSteps();
     ForEachBehaviour(frameLists_[1], [](Behaviour& b) { b.Update(); });
     scheduler_->RunFrame();
     scheduler_->RunInvokes();
-    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
-        s->OnTweens();
+    ForEachSystem([&](System& s) { s.OnTweens(); });
     ForEachBehaviour(frameLists_[2], [](Behaviour& b) { b.LateUpdate(); });
-    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
-        s->OnRender();
+    ForEachSystem([&](System& s) { s.OnRender(); });
     scheduler_->RunEndOfFrame();
-    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
-        s->OnEndOfFrame();
+    ForEachSystem([&](System& s) { s.OnEndOfFrame(); });
     ProcessDeferredDestroys();
     retiredRoutines_.clear();
     CompactBehaviours();
@@ -595,8 +601,7 @@ void Engine::UnloadActiveScene() {
             if (Transform* t = r.get()) DestroyTree(*t->gameObject_);
     }
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.target; });
-    for (System* s : std::vector<System*>(systemOrder_))  // a copy: systems may be made meanwhile
-        s->OnSceneUnloaded();
+    ForEachSystem([&](System& s) { s.OnSceneUnloaded(); });
 }
 
 namespace detail {

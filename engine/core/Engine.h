@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,17 +81,23 @@ public:
 
     template <class S>
     S& GetSystem() {
-        auto it = systems_.find(SystemKey<S>());
-        if (it != systems_.end()) return static_cast<S&>(*it->second);
+        if (S* s = FindSystem<S>()) return *s;
         auto owned = std::make_unique<S>();
         S& s = *owned;
         AddSystem(SystemKey<S>(), std::move(owned));
+        SystemTag<S>::last = {serial_, &s};
         return s;
     }
     template <class S>
     S* FindSystem() {
+        // Systems are asked for many times a frame: the last one found of each type is kept, with
+        // the engine it belongs to, in front of the table.
+        auto& last = SystemTag<S>::last;
+        if (last.engine == serial_ && serial_ != 0) return static_cast<S*>(last.system);
         auto it = systems_.find(SystemKey<S>());
-        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+        if (it == systems_.end()) return nullptr;
+        last = {serial_, it->second.get()};
+        return static_cast<S*>(it->second.get());
     }
 
     Scheduler& scheduler() { return *scheduler_; }
@@ -143,6 +150,11 @@ private:
     template <class S>
     struct SystemTag {
         static inline char tag = 0;
+        struct Found {
+            uint64_t engine = 0;  // the serial of the engine that owns `system`
+            System* system = nullptr;
+        };
+        static inline Found last;
     };
     template <class S>
     static const void* SystemKey() {
@@ -162,15 +174,23 @@ private:
     void CallOnDisableTree(GameObject& go);
     template <class F>
     void ForEachBehaviour(std::vector<Behaviour*>& list, F&& f);
+    template <class F>
+    void ForEachSystem(F&& f);
     void AddRoot(GameObject& go);
     void RemoveRoot(GameObject& go);
 
     static inline Engine* current_ = nullptr;
+    static inline uint64_t engineCount_ = 0;
+
+    // Told apart from every other engine of the process (a new engine may take an old one's
+    // address); 0 while the systems are torn down.
+    uint64_t serial_ = ++engineCount_;
 
     EngineOptions options_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unordered_map<const void*, std::unique_ptr<System>> systems_;
-    std::vector<System*> systemOrder_;
+    // In phase order; replaced, not changed, when a system is added.
+    std::shared_ptr<const std::vector<System*>> systemOrder_ = std::make_shared<std::vector<System*>>();
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
     std::vector<Behaviour*> behaviours_;  // creation order; null slots are compacted
     // The behaviours that override each frame callback (FixedUpdate, Update, LateUpdate), in
@@ -189,7 +209,7 @@ private:
     int buildDepth_ = 0;
     double fixedAccumulator_ = 0;
     bool shutDown_ = false;
-    bool haveDeadSlots_ = false;
+    size_t deadSlots_ = 0;  // behaviours forgotten since the lists were last closed up
 };
 
 template <class T>

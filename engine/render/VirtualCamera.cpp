@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PassCopy.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -138,7 +139,11 @@ void CameraBrain::OnDisable() {
 }
 
 void CameraBrain::UpdateBrain(VirtualCamera* top, float dt) {
-    Camera* cam = GetComponent<Camera>();
+    if (cameraFoundAt_ != gameObject()->componentsVersion()) {
+        camera_ = Ref<Camera>(GetComponent<Camera>());
+        cameraFoundAt_ = gameObject()->componentsVersion();
+    }
+    Camera* cam = camera_.get();
     Transform* self = transform();
     if (!top) {
         // Nobody is live: whoever else moves this camera has it.
@@ -214,12 +219,11 @@ void CameraRig::OnRender() {
     std::erase_if(cameras_, [](const Ref<VirtualCamera>& r) { return !r; });
     std::erase_if(brains_, [](const Ref<CameraBrain>& r) { return !r; });
     if (brains_.empty()) return;
-    auto cams = cameras_;
-    auto brains = brains_;
-    for (auto& r : cams)
+    // Copies: the updates may enable or disable cameras.
+    for (auto& r : PassCopy(cameraRoom_, cameras_))
         if (r && r->isActiveAndEnabled()) r->UpdateState(Time::deltaTime());
     VirtualCamera* top = Top();
-    for (auto& b : brains) {
+    for (auto& b : PassCopy(brainRoom_, brains_)) {
         if (!b || !b->isActiveAndEnabled()) continue;
         b->UpdateBrain(top, b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
     }

@@ -93,6 +93,9 @@ private:
     void UpdateBrain(VirtualCamera* top, float dt);
 
     Ref<VirtualCamera> active_;
+    // The camera on this object, as GetComponent found it at that components version.
+    Ref<Camera> camera_;
+    uint32_t cameraFoundAt_ = 0;
     bool blending_ = false;
     float blendElapsed_ = 0;
     CameraBlendDefinition blend_;
@@ -121,6 +124,8 @@ public:
 private:
     std::vector<Ref<VirtualCamera>> cameras_;
     std::vector<Ref<CameraBrain>> brains_;
+    std::vector<Ref<VirtualCamera>> cameraRoom_;  // for OnRender's copies
+    std::vector<Ref<CameraBrain>> brainRoom_;
     uint64_t activationCounter_ = 0;
 };
 

@@ -44,6 +44,10 @@ int Canvas::effectiveSortingOrder() const {
 
 float Canvas::scaleFactor() const {
     if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return 1;
+    return RootScaleFactor();
+}
+
+float Canvas::RootScaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     float lw = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
@@ -55,7 +59,7 @@ void Canvas::Refresh() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    float s = scaleFactor();
+    float s = RootScaleFactor();
     Vector2 size(static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s);
     if (appliedScreenVersion_ == Screen::version() && appliedScale_ == s && appliedSize_ == size &&
         rt->sizeDelta() == size)

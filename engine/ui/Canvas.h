@@ -53,6 +53,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // The scale factor of a root canvas that is not world-space.
+    float RootScaleFactor() const;
+
     int64_t registration_ = 0;
     int appliedScreenVersion_ = -1;
     Vector2 appliedSize_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PassCopy.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -199,8 +200,7 @@ void EventSystem::UnregisterCanvas(Canvas* canvas) {
 
 void EventSystem::RefreshCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-    auto list = canvases_;
-    for (auto& r : list)
+    for (auto& r : PassCopy(refreshRoom_, canvases_))  // a refresh may make or destroy canvases
         if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) c->Refresh();
 }
 

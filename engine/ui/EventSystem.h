@@ -110,6 +110,7 @@ private:
     std::map<int, PointerState> pointers_;
     std::set<const void*> blocks_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Canvas>> refreshRoom_;  // for RefreshCanvases' copy of canvases_
     int64_t nextRegistration_ = 1;
 };
 

@@ -16,7 +16,11 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
 }
 
 RectTransform* RectTransform::Of(const GameObject* go) {
-    return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
+    if (!go) return nullptr;
+    Transform* t = go->transform();
+    // UI code asks this every frame; a plain RectTransform needs no cast through the class tree.
+    if (t && typeid(*t) == typeid(RectTransform)) return static_cast<RectTransform*>(t);
+    return dynamic_cast<RectTransform*>(t);
 }
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
@@ -63,6 +67,15 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     Vector2 ref = anchorReference();
     Vector3 lp = localPosition();
+    Vector3 next(ref.x + p.x, ref.y + p.y, lp.z);
+    if (next.x != lp.x || next.y != lp.y) SetLocalPosition(next);
+}
+
+void RectTransform::MoveAnchoredPositionTowards(Vector2 target, float share) {
+    Vector2 ref = anchorReference();
+    Vector3 lp = localPosition();
+    Vector2 p{lp.x - ref.x, lp.y - ref.y};
+    p = p + (target - p) * share;
     Vector3 next(ref.x + p.x, ref.y + p.y, lp.z);
     if (next.x != lp.x || next.y != lp.y) SetLocalPosition(next);
 }

@@ -53,6 +53,9 @@ public:
     void SetAnchoredPosition(Vector2 p);
     void SetAnchoredPositionX(float x);
     void SetAnchoredPositionY(float y);
+    // Moves the anchored position `share` of the way to `target` on each axis: the same as setting
+    // p + (target - p) * share, with one look at the parent's rectangle instead of two.
+    void MoveAnchoredPositionTowards(Vector2 target, float share);
 
     // The rectangle in its own local space (the pivot at the origin).
     Rect rect() const;

@@ -1,5 +1,8 @@
 #include "engine/vehicle/MobileControls.h"
 
+#include <iterator>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -67,15 +70,15 @@ MobileControls* MobileControls::Create(const std::string& name, Transform* paren
 }
 
 void MobileControls::Update() {
-    struct Binding {
-        const char* input;
-        Ref<MobileButton>& button;
-    } bindings[] = {{"Gas", gasButton},     {"Brake", brakeButton}, {"Left", leftButton},
-                    {"Right", rightButton}, {"Nitro", nitroButton}, {"Handbrake", handbrakeButton}};
-    for (auto& b : bindings) {
-        if (!b.button) continue;
-        if (Input::GetButtonDown(b.input)) b.button->Press();
-        if (Input::GetButtonUp(b.input)) b.button->Release();
+    // The input names are made once: this runs every frame.
+    static const std::string kInputs[] = {"Gas", "Brake", "Left", "Right", "Nitro", "Handbrake"};
+    Ref<MobileButton>* buttons[] = {&gasButton,   &brakeButton, &leftButton,
+                                    &rightButton, &nitroButton, &handbrakeButton};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        Ref<MobileButton>& button = *buttons[i];
+        if (!button) continue;
+        if (Input::GetButtonDown(kInputs[i])) button->Press();
+        if (Input::GetButtonUp(kInputs[i])) button->Release();
     }
 }
 

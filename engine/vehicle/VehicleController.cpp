@@ -52,15 +52,20 @@ Rigidbody* VehicleController::rigid() const {
     return rigid_.get();
 }
 
-std::vector<WheelCollider*> VehicleController::wheels() const {
-    std::vector<WheelCollider*> out;
+VehicleController::WheelSet VehicleController::presentWheels() const {
+    WheelSet out;
     for (auto* w : {frontLeftWheel.get(), frontRightWheel.get(), rearLeftWheel.get(), rearRightWheel.get()})
-        if (w) out.push_back(w);
+        if (w) out.at[out.count++] = w;
     return out;
 }
 
+std::vector<WheelCollider*> VehicleController::wheels() const {
+    WheelSet set = presentWheels();
+    return {set.begin(), set.end()};
+}
+
 bool VehicleController::isGrounded() const {
-    for (auto* w : wheels())
+    for (auto* w : presentWheels())
         if (w->isGrounded()) return true;
     return false;
 }
@@ -126,7 +131,7 @@ void VehicleController::Awake() {
     if (!rigid())
         Log::Error("VehicleController on {0} needs a Rigidbody on the same object", gameObject()->name());
     FindWheels();
-    if (wheels().empty())
+    if (presentWheels().empty())
         Log::Warning("VehicleController on {0} has no wheel colliders", gameObject()->name());
     if (runEngineAtAwake) StartEngine();
     if (frontLeftWheel && rearLeftWheel) {
@@ -158,12 +163,18 @@ float VehicleController::TorqueAt(float rpm) const {
         return keys.back().torque;
     };
     if (engineTorqueCurve.size() >= 2) {
+        auto byRpm = [](const TorqueKey& a, const TorqueKey& b) { return a.rpm < b.rpm; };
+        auto scaled = [&](const std::vector<TorqueKey>& keys) {
+            float atPeak = sample(keys, maxEngineTorqueAtRPM);
+            float scale = atPeak > 0 ? maxEngineTorque / atPeak : 1.0f;
+            return std::max(0.0f, sample(keys, rpm) * scale);
+        };
+        // Curves are usually written in rpm order; only one that is not needs a sorted copy.
+        if (std::is_sorted(engineTorqueCurve.begin(), engineTorqueCurve.end(), byRpm))
+            return scaled(engineTorqueCurve);
         std::vector<TorqueKey> keys = engineTorqueCurve;
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const TorqueKey& a, const TorqueKey& b) { return a.rpm < b.rpm; });
-        float atPeak = sample(keys, maxEngineTorqueAtRPM);
-        float scale = atPeak > 0 ? maxEngineTorque / atPeak : 1.0f;
-        return std::max(0.0f, sample(keys, rpm) * scale);
+        std::stable_sort(keys.begin(), keys.end(), byRpm);
+        return scaled(keys);
     }
     // A smooth hump: 60 % at the lowest rpm, the peak, 75 % at the highest.
     float lo = std::min(minEngineRPM, maxEngineTorqueAtRPM),
@@ -179,16 +190,16 @@ float VehicleController::TorqueAt(float rpm) const {
     return maxEngineTorque * f;
 }
 
-float VehicleController::GearRatio(int gear) const {
+float VehicleController::MeanWheelRadius(const WheelSet& ws) {
+    float radius = 0;
+    for (auto* w : ws)
+        radius += w->radius;
+    return ws.empty() ? 0.35f : radius / static_cast<float>(ws.size());
+}
+
+float VehicleController::GearRatio(int gear, float radius) const {
     int n = std::max(1, gearCount);
     gear = std::clamp(gear, 0, n - 1);
-    float radius = 0;
-    int count = 0;
-    for (auto* w : wheels()) {
-        radius += w->radius;
-        ++count;
-    }
-    radius = count ? radius / static_cast<float>(count) : 0.35f;
     float cutOff = std::min(gearShiftUpRPM, maxEngineRPM);
     float topMs = std::max(topSpeed, 1.0f) / 3.6f;
     float gearTop = topMs * std::pow(static_cast<float>(gear + 1) / static_cast<float>(n),
@@ -254,11 +265,12 @@ VehicleInputs VehicleController::ReadInputs(float dt) {
 }
 
 void VehicleController::ApplyEngine(float dt, float speedMs) {
-    auto ws = wheels();
-    std::vector<WheelCollider*> driven;
+    const WheelSet ws = presentWheels();
+    WheelSet driven;
     for (auto* w : ws) {
         bool front = w == frontLeftWheel.get() || w == frontRightWheel.get();
-        if (driveType == DriveType::AWD || (driveType == DriveType::FWD) == front) driven.push_back(w);
+        if (driveType == DriveType::AWD || (driveType == DriveType::FWD) == front)
+            driven.at[driven.count++] = w;
     }
     float speedKmh = std::fabs(speedMs) * 3.6f;
     float throttle = inputs_.throttle;
@@ -268,31 +280,32 @@ void VehicleController::ApplyEngine(float dt, float speedMs) {
     for (auto* w : driven)
         wheelRpm += w->rpm();
     if (!driven.empty()) wheelRpm /= static_cast<float>(driven.size());
-    float radius = 0;
-    for (auto* w : ws)
-        radius += w->radius;
-    radius = ws.empty() ? 0.35f : radius / static_cast<float>(ws.size());
+    const float radius = MeanWheelRadius(ws);
     // The gearbox shifts by road speed, so a spinning wheel does not shift it up.
     float roadRpm = std::fabs(speedMs) / std::max(radius, 0.05f) / kRpmToRad;
-    auto engineSide = [&](int gear) { return roadRpm * GearRatio(gear) * finalRatio; };
-    auto engineFromWheels = [&](int gear) { return std::fabs(wheelRpm) * GearRatio(gear) * finalRatio; };
+    auto engineSide = [&](float ratio) { return roadRpm * ratio * finalRatio; };
 
     if (shiftTimer_ > 0) shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
     int n = std::max(1, gearCount);
     currentGear_ = std::clamp(currentGear_, 0, n - 1);
+    float ratio = GearRatio(currentGear_, radius);  // of the current gear, kept with it
     if (shiftTimer_ <= 0 && engineRunning) {
         float up =
             throttle >= gearShiftingThreshold ? gearShiftUpRPM : 0.5f * (gearShiftUpRPM + gearShiftDownRPM);
-        if (currentGear_ < n - 1 && engineSide(currentGear_) > up) {
+        if (currentGear_ < n - 1 && engineSide(ratio) > up) {
             ++currentGear_;
             shiftTimer_ = gearShiftingDelay;
-        } else if (currentGear_ > 0 && engineSide(currentGear_) < gearShiftDownRPM &&
-                   engineSide(currentGear_ - 1) < 0.95f * up) {
-            --currentGear_;
-            shiftTimer_ = gearShiftingDelay;
+            ratio = GearRatio(currentGear_, radius);
+        } else if (currentGear_ > 0 && engineSide(ratio) < gearShiftDownRPM) {
+            const float lower = GearRatio(currentGear_ - 1, radius);
+            if (engineSide(lower) < 0.95f * up) {
+                --currentGear_;
+                shiftTimer_ = gearShiftingDelay;
+                ratio = lower;
+            }
         }
     }
-    float connected = engineFromWheels(currentGear_);
+    float connected = std::fabs(wheelRpm) * ratio * finalRatio;
     float clutchTarget =
         changingGear() ? 0.0f : Mathf::InverseLerp(0.5f * minEngineRPM, 1.2f * minEngineRPM, connected);
     float rate = dt / std::max(clutchInertia, 0.01f);
@@ -310,10 +323,9 @@ void VehicleController::ApplyEngine(float dt, float speedMs) {
     if (engineRunning && !changingGear() && throttle > 0 && speedMs > -1.0f) {
         float limit = topSpeed + (boosting_ ? nitroTopSpeedBonus : 0.0f);
         float limiter = Mathf::Clamp01((limit - speedKmh) / kLimiterBand);
-        float revLimit = engineSide(currentGear_) >= maxEngineRPM ? 0.0f : 1.0f;
+        float revLimit = engineSide(ratio) >= maxEngineRPM ? 0.0f : 1.0f;
         const float passed = Mathf::Lerp(Mathf::Clamp01(slippingClutchShare), 1.0f, clutch_);
-        wheelTorque = TorqueAt(engineRPM_) * throttle * passed * GearRatio(currentGear_) * finalRatio *
-                      limiter * revLimit;
+        wheelTorque = TorqueAt(engineRPM_) * throttle * passed * ratio * finalRatio * limiter * revLimit;
     }
     for (auto* w : ws)
         w->motorTorque = 0;
@@ -370,7 +382,7 @@ void VehicleController::ApplyHelpers(float dt, float speedMs) {
     Rigidbody* rb = rigid();
     Transform* t = transform();
     int grounded = 0;
-    for (auto* w : wheels())
+    for (auto* w : presentWheels())
         if (w->isGrounded()) ++grounded;
     if (steeringHelper && grounded >= 2) {
         // The velocity follows the heading: part of the sideways slide goes each step (less while

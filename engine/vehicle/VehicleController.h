@@ -175,8 +175,21 @@ public:
 private:
     void FindWheels();
     VehicleInputs ReadInputs(float dt);
+    // The wheels that are set, front left to rear right, without a list on the heap (read several
+    // times a step).
+    struct WheelSet {
+        WheelCollider* at[4] = {};
+        int count = 0;
+        WheelCollider* const* begin() const { return at; }
+        WheelCollider* const* end() const { return at + count; }
+        bool empty() const { return count == 0; }
+        int size() const { return count; }
+    };
+    WheelSet presentWheels() const;
+    static float MeanWheelRadius(const WheelSet& ws);  // 0.35 m without wheels
     float TorqueAt(float rpm) const;
-    float GearRatio(int gear) const;
+    // Wheel turns to engine turns in `gear` (before the final drive), for wheels of that radius.
+    float GearRatio(int gear, float radius) const;
     float MaxSteerAngle(float speedKmh) const;
     void ApplyEngine(float dt, float speedMs);
     void ApplySteering(float dt, float speedKmh);

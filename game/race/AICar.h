@@ -2,8 +2,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/race/Roster.h"
 
-class AICar : public engine::Behaviour {
+class AICar : public engine::Behaviour, public Roster<AICar> {
 public:
     void Start() override;
 };

@@ -5,13 +5,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/race/Roster.h"
 
 namespace engine {
 class Collider;
 class GameObject;
 }  // namespace engine
 
-class CheckPoint : public engine::Behaviour {
+class CheckPoint : public engine::Behaviour, public Roster<CheckPoint> {
 public:
     engine::Ref<engine::GameObject> checkpointIcon;  // scene data
     float addTime = 10;                              // seconds added to the race timer

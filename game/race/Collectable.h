@@ -5,13 +5,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/race/Roster.h"
 
 namespace engine {
 class Collider;
 class SpriteRenderer;
 }  // namespace engine
 
-class Collectable : public engine::Behaviour {
+class Collectable : public engine::Behaviour, public Roster<Collectable> {
 public:
     enum class Type { SPEEDUP = 0, SLOWDOWN = 1, REPAIR = 2 };
 

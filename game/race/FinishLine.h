@@ -2,12 +2,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/race/Roster.h"
 
 namespace engine {
 class Collider;
 }
 
-class FinishLine : public engine::Behaviour {
+class FinishLine : public engine::Behaviour, public Roster<FinishLine> {
 public:
     void OnTriggerEnter(engine::Collider& other) override;
 };

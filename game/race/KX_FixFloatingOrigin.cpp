@@ -1,8 +1,8 @@
 #include "game/race/KX_FixFloatingOrigin.h"
 
-#include <typeinfo>
-#include <unordered_map>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -20,6 +20,25 @@
 #include "game/race/PVPFinishLine.h"
 
 using namespace engine;
+
+namespace {
+
+// Where an object stands in hierarchy order, as a key that sorts like it: the loaded scene before
+// the persistent one, then the object's place among the roots and each ancestor's place among its
+// siblings, from the root down (a parent's key is a prefix of its children's). False for an
+// object of neither scene.
+bool HierarchyPath(Engine& engine, GameObject& go, std::vector<size_t>& path) {
+    Scene* scene = go.scene();
+    if (scene != &engine.activeScene() && scene != &engine.persistentScene()) return false;
+    path.clear();
+    for (Transform* t = go.transform(); t; t = t->parent())
+        path.push_back(static_cast<size_t>(t->GetSiblingIndex()));
+    path.push_back(scene == &engine.activeScene() ? 0 : 1);
+    std::reverse(path.begin(), path.end());
+    return true;
+}
+
+}  // namespace
 
 void KX_FixFloatingOrigin::Update() {
     VehicleController* vehicle = VehicleSpawner::ActivePlayerVehicle();
@@ -40,48 +59,39 @@ void KX_FixFloatingOrigin::CollectTargets() {
     if (KX_CarCamera* chase = KX_CarCamera::Instance()) add(chase->gameObject());
     // The camera that renders the race goes along even when no enabled chase camera is found on it
     // (the chase camera switches itself off at the race end, while the car may still roll on).
-    if (Camera* main = Camera::main()) add(main->gameObject());
+    if (Camera* main = Camera::main(camera_)) add(main->gameObject());
     // Checkpoints and finish lines lie along the road too: left where they stand, any of them
     // beyond zLimit could never be reached. The duel: the opponent, its finish line (with the start
     // and finish points of the progress bars and the opponent's target under it) and the pick-ups
-    // dropped on the road. One walk over the scene finds them all, each kind in hierarchy order;
-    // the opponent and the pick-ups only when active and enabled.
-    //
-    // Which of those kinds a component is depends on its class only: found once per class, since
-    // five casts for each of the scene's thousands of components cost more than the walk itself.
-    enum : uint8_t { kCheckPoint = 1, kFinishLine = 2, kOpponent = 4, kDuelLine = 8, kPickUp = 16 };
-    static std::unordered_map<const std::type_info*, uint8_t> kindsOfClass;
-    auto kindsOf = [](Component* c) {
-        auto [it, added] = kindsOfClass.try_emplace(&typeid(*c), 0);
-        if (added)
-            it->second = (dynamic_cast<CheckPoint*>(c) ? kCheckPoint : 0) |
-                         (dynamic_cast<FinishLine*>(c) ? kFinishLine : 0) |
-                         (dynamic_cast<AICar*>(c) ? kOpponent : 0) |
-                         (dynamic_cast<PVPFinishLine*>(c) ? kDuelLine : 0) |
-                         (dynamic_cast<Collectable*>(c) ? kPickUp : 0);
-        return it->second;
-    };
-    std::vector<GameObject*> checkpoints, finishLines, opponents, duelLines, pickUps;
-    Engine::Current().VisitInHierarchyOrder(true, [&](GameObject& go) {
-        if (go.destroying()) return;
-        for (auto& owned : go.components()) {
-            Component* c = owned.get();
-            const uint8_t kinds = c ? kindsOf(c) : 0;
-            if (kinds == 0) continue;
-            if (kinds & kCheckPoint) checkpoints.push_back(&go);
-            if (kinds & kFinishLine) finishLines.push_back(&go);
-            if (auto* ai = kinds & kOpponent ? dynamic_cast<AICar*>(c) : nullptr;
-                ai && ai->enabled() && go.activeInHierarchy())
-                opponents.push_back(&go);
-            if (kinds & kDuelLine) duelLines.push_back(&go);
-            if (auto* pick = kinds & kPickUp ? dynamic_cast<Collectable*>(c) : nullptr;
-                pick && pick->enabled() && go.activeInHierarchy())
-                pickUps.push_back(&go);
+    // dropped on the road; the opponent and the pick-ups only when active and enabled. Each kind is
+    // taken in hierarchy order, from the class's roster (a walk over the whole scene would cost more
+    // than all the rest of the shift).
+    Engine& engine = Engine::Current();
+    auto inOrder = [&](auto members, auto&& wanted) {
+        struct Placed {
+            std::vector<size_t> path;
+            GameObject* go;
+        };
+        std::vector<Placed> placed;
+        for (auto* c : members) {
+            GameObject* go = c ? c->gameObject() : nullptr;
+            if (!go || go->destroying() || !wanted(*c)) continue;
+            std::vector<size_t> path;
+            if (!HierarchyPath(engine, *go, path)) continue;
+            placed.push_back({std::move(path), go});
         }
-    });
-    for (auto* list : {&checkpoints, &finishLines, &opponents, &duelLines, &pickUps})
-        for (GameObject* go : *list)
-            add(go);
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Placed& a, const Placed& b) { return a.path < b.path; });
+        for (const Placed& p : placed)
+            add(p.go);
+    };
+    auto any = [](const Component&) { return true; };
+    auto live = [](const Behaviour& b) { return b.enabled() && b.gameObject()->activeInHierarchy(); };
+    inOrder(Roster<CheckPoint>::Members(), any);
+    inOrder(Roster<FinishLine>::Members(), any);
+    inOrder(Roster<AICar>::Members(), live);
+    inOrder(Roster<PVPFinishLine>::Members(), any);
+    inOrder(Roster<Collectable>::Members(), live);
 }
 
 void KX_FixFloatingOrigin::ResetBack() {

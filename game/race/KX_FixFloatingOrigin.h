@@ -9,8 +9,9 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Camera;
 class GameObject;
-}
+}  // namespace engine
 
 class KX_FixFloatingOrigin : public engine::Behaviour {
 public:
@@ -24,4 +25,6 @@ public:
 
 private:
     void CollectTargets();
+
+    engine::Ref<engine::Camera> camera_;  // the main camera, as last found
 };

@@ -22,7 +22,8 @@ using namespace engine;
 namespace {
 
 // Turns a towards b along the arc between their directions and blends their lengths linearly.
-Vector3 SlerpVector(Vector3 a, Vector3 b, float t) {
+// (The vectors come by reference: passed by value they would take a detour through the stack.)
+Vector3 SlerpVector(const Vector3& a, const Vector3& b, float t) {
     t = Mathf::Clamp01(t);
     float la = a.magnitude(), lb = b.magnitude();
     if (la < 1e-6f || lb < 1e-6f) return Vector3::LerpUnclamped(a, b, t);

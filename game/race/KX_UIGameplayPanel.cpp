@@ -24,9 +24,7 @@ engine::RectTransform* RectOf(engine::Component* c) {
 // Moves a badge a share of the way to its target: clamp(rate * dt, 0, 1) of the gap on each axis.
 void Approach(engine::RectTransform* rt, engine::Vector2 target, float dt) {
     if (!rt) return;
-    const float t = std::clamp(KX_UIGameplayPanel::kApproachRate * dt, 0.0f, 1.0f);
-    const engine::Vector2 p = rt->anchoredPosition();
-    rt->SetAnchoredPosition(p + (target - p) * t);
+    rt->MoveAnchoredPositionTowards(target, std::clamp(KX_UIGameplayPanel::kApproachRate * dt, 0.0f, 1.0f));
 }
 
 // A gauge that reached its top gets a higher top, so it fills more slowly the next time.

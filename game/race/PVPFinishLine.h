@@ -7,12 +7,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/sdk/SceneTransition.h"
+#include "game/race/Roster.h"
 
 namespace engine {
 class Collider;
 }
 
-class PVPFinishLine : public engine::Behaviour {
+class PVPFinishLine : public engine::Behaviour, public Roster<PVPFinishLine> {
 public:
     static constexpr double kFreezeDelayMs = 1000;
 

@@ -97,6 +97,16 @@ TEST_F(AsyncTest, DuplicateDelayedCallsAllFireAndStopAtTimeScaleZero) {
     EXPECT_EQ(owner->calls, n);
 }
 
+TEST_F(AsyncTest, AShortCallMadeBehindALongOneFiresOnTime) {
+    owner->InvokeRepeating("Ping", 10, 10);
+    Frames(2);  // the list has been walked: nothing is due for 10 s
+    owner->Invoke("Ping", 0.1f);
+    Seconds(0.2f);
+    EXPECT_EQ(owner->calls, 1);
+    Seconds(10);
+    EXPECT_EQ(owner->calls, 2);
+}
+
 Task<int> AddLater(Ref<Owner> o, int* progress) {
     co_await BindTo(o);
     co_await Delay(100);

@@ -1,6 +1,7 @@
-// Events, maths, formatting and random numbers.
+// Events, pass copies, maths, formatting and random numbers.
 #include <gtest/gtest.h>
 
+#include "engine/core/PassCopy.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -43,6 +44,26 @@ TEST_F(BasicsTest, EventsBehaveLikeDelegates) {
     DestroyImmediate(a->gameObject());
     ev.Invoke(3);  // must not touch the freed listener
     SUCCEED();
+}
+
+TEST(PassCopyTest, APassSeesTheListAsItStoodEvenWhenItRunsAgainInside) {
+    std::vector<int> list{1, 2, 3}, room;
+    std::vector<int> outer, inner;
+    for (int v : PassCopy(room, list)) {
+        outer.push_back(v);
+        list.push_back(v * 10);  // changes made in the pass wait for the next one
+        if (v == 2)
+            for (int w : PassCopy(room, list))
+                inner.push_back(w);
+    }
+    EXPECT_EQ(outer, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(inner, (std::vector<int>{1, 2, 3, 10, 20}));
+    EXPECT_TRUE(room.empty());
+    EXPECT_GE(room.capacity(), 3u) << "the room is kept for the next pass";
+    std::vector<int> again;
+    for (int v : PassCopy(room, list))
+        again.push_back(v);
+    EXPECT_EQ(again, list);
 }
 
 TEST_F(BasicsTest, RoundingIsHalfToEvenAndInverseLerpOfEqualEndsIsZero) {

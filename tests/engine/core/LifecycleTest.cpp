@@ -268,6 +268,14 @@ TEST_F(LifecycleTest, FrameCallbacksReachOverridersInCreationOrder) {
         if (e.find("Update") != std::string::npos) frame.push_back(e);
     EXPECT_EQ(frame, (std::vector<std::string>{"fixed:FixedUpdate", "a:Update", "d:Update", "z:Update",
                                                "d:LateUpdate", "base:LateUpdate"}));
+
+    // The victim's empty slot may stay in the lists for a while: one made now still comes last.
+    GameObject::Create("late")->AddComponent<Recorder>()->tag_ = "late";
+    Frames(1, 0);
+    journal.clear();
+    Frames(1, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "d:Update", "z:Update", "late:Update",
+                                                 "d:LateUpdate", "base:LateUpdate"}));
 }
 
 }  // namespace

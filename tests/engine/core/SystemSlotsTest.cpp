@@ -1,5 +1,5 @@
 // Systems are made once per type and per engine, and two files' private types of the same name are
-// two systems.
+// two systems; an engine never gets another engine's system.
 #include <gtest/gtest.h>
 
 #include "tests/support/EngineTest.h"
@@ -27,6 +27,19 @@ TEST_F(SystemSlotsTest, SameNamedPrivateTypesOfTwoFilesGetTheirOwnSystems) {
 
     Restart();
     EXPECT_EQ(engine->FindSystem<Memory>(), nullptr) << "a new engine starts without it";
+}
+
+TEST_F(SystemSlotsTest, TwoLiveEnginesAskedByTurnsEachFindTheirOwn) {
+    Memory& first = engine->GetSystem<Memory>();
+    first.small = 1;
+    engine::Engine second{engine::EngineOptions{}};
+    EXPECT_EQ(second.FindSystem<Memory>(), nullptr);
+    Memory& theirs = second.GetSystem<Memory>();
+    EXPECT_EQ(theirs.small, 7);
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_EQ(engine->FindSystem<Memory>(), &first);
+        EXPECT_EQ(&second.GetSystem<Memory>(), &theirs);
+    }
 }
 
 }  // namespace

@@ -175,4 +175,15 @@ TEST_F(CameraRigTest, DestroyedCamerasAndTargetsAreLetGo) {
     EXPECT_EQ(brain->activeVirtualCamera(), nullptr);
 }
 
+TEST_F(CameraRigTest, ABrainsCameraReplacedMidRaceGetsTheLens) {
+    MakeVcam("chase", 10, {0, 0, 0}, 40);
+    Frames(1);
+    DestroyImmediate(cam);
+    Frames(1);  // no camera to write to
+    auto* fresh = brain->gameObject()->AddComponent<Camera>();
+    fresh->fieldOfView = 90;
+    Frames(1);
+    EXPECT_FLOAT_EQ(fresh->fieldOfView, 40);
+}
+
 }  // namespace

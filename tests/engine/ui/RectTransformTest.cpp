@@ -38,6 +38,9 @@ TEST_F(RectTransformTest, AnchoredPositionIsThePivotsOffsetFromTheAnchorPoint) {
         Vector3 center = rt->worldCenter();
         EXPECT_EQ(Vector2(center.x, center.y), c.worldCenter);
         EXPECT_TRUE(rt->ContainsScreenPoint(c.worldCenter));
+        // A quarter of the way to a point 40 right and 20 down, measured from the same anchor point.
+        rt->MoveAnchoredPositionTowards(c.anchored + Vector2(40, -20), 0.25f);
+        EXPECT_EQ(rt->anchoredPosition(), c.anchored + Vector2(10, -5));
         DestroyImmediate(rt->gameObject());
     }
 }

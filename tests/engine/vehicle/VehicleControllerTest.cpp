@@ -214,23 +214,34 @@ TEST_F(VehicleTest, MoreEngineTorquePullsHarder) {
 }
 
 TEST_F(VehicleTest, ATorqueCurveIsScaledToTheMaximumTorque) {
-    // The duel copy's stats: one gear, 550 N m at 4000 rpm, a curve through three points.
-    VehicleController* car = Scene();
-    car->topSpeed = 233;
-    car->gearCount = 1;
-    car->finalRatio = 3.58f;
-    car->minEngineRPM = 1000;
-    car->maxEngineRPM = 7500;
-    car->gearShiftUpRPM = 7500;
-    car->gearShiftDownRPM = 4000;
-    car->maxEngineTorque = 550;
-    car->maxEngineTorqueAtRPM = 4000;
-    car->engineTorqueCurve = {{1000, 3750}, {4000, 550}, {7500, 366.66666f}};
-    controls->gasButton->Press();
-    ASSERT_GE(TimeTo(car, 150, 30), 0);
-    EXPECT_EQ(car->currentGear(), 0);
-    EXPECT_LE(car->engineRPM(), 7500.0f);
-    EXPECT_GT(car->engineRPM(), 4000.0f);
+    // The duel copy's stats: one gear, 550 N m at 4000 rpm, a curve through three points; the
+    // points written out of rpm order drive the car the same.
+    using Keys = std::vector<VehicleController::TorqueKey>;
+    const Keys orders[2] = {{{1000, 3750}, {4000, 550}, {7500, 366.66666f}},
+                            {{7500, 366.66666f}, {1000, 3750}, {4000, 550}}};
+    float times[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        Restart();
+        VehicleController* car = Scene();
+        car->topSpeed = 233;
+        car->gearCount = 1;
+        car->finalRatio = 3.58f;
+        car->minEngineRPM = 1000;
+        car->maxEngineRPM = 7500;
+        car->gearShiftUpRPM = 7500;
+        car->gearShiftDownRPM = 4000;
+        car->maxEngineTorque = 550;
+        car->maxEngineTorqueAtRPM = 4000;
+        car->engineTorqueCurve = orders[k];
+        controls->gasButton->Press();
+        times[k] = TimeTo(car, 150, 30);
+        ASSERT_GE(times[k], 0);
+        EXPECT_EQ(car->currentGear(), 0);
+        EXPECT_LE(car->engineRPM(), 7500.0f);
+        EXPECT_GT(car->engineRPM(), 4000.0f);
+    }
+    EXPECT_EQ(times[0], times[1]);
 }
 
 TEST_F(VehicleTest, HardHitsOnTrafficStandOutFromBrushes) {

@@ -103,6 +103,33 @@ TEST_F(FloatingOriginTest, ShiftsWhenThePlayerCarReachesTheLimit) {
     }
 }
 
+TEST_F(FloatingOriginTest, CourseObjectsKeepTheirOrderAmongTheirSiblingsThroughAShift) {
+    Stage(false);
+    // Made in one order, standing in another: the shift takes them in the order they stand.
+    GameObject* course = GameObject::Create("Course");
+    std::vector<std::string> made;
+    for (const char* name : {"a", "b", "c"}) {
+        GameObject* go = GameObject::Create(name, course->transform());
+        go->AddComponent<CheckPoint>();
+        go->transform()->SetPosition({0, 0, 1200});
+    }
+    GameObject::Create("line", course->transform())->AddComponent<FinishLine>();
+    course->transform()->Find("a")->SetSiblingIndex(2);  // b, c, a, line
+    auto order = [&] {
+        std::vector<std::string> names;
+        for (Transform* t : course->transform()->children())
+            names.push_back(t->gameObject()->name());
+        return names;
+    };
+    const std::vector<std::string> before = order();
+    ASSERT_EQ(before, (std::vector<std::string>{"b", "c", "a", "line"}));
+    car->transform()->SetPosition({1.75f, 1, 1000});
+    Follow();
+    Frames(1);
+    EXPECT_EQ(order(), before);
+    EXPECT_NEAR(course->transform()->Find("a")->position().z, 200, 1e-3);
+}
+
 TEST_F(FloatingOriginTest, CarTrafficRoadAndCameraKeepTheirPlacesThroughAShift) {
     Stage(true, {}, 6);  // above the traffic: no hit ends this race early
     StartRace();

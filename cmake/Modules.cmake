@@ -19,9 +19,9 @@ function(lw_module name)
     endif()
 endfunction()
 
-# Tests build warning-free: a warning in a test is a fault in the test. GCC 12 takes some std::string
-# copies for overlapping ones at -O3 (a false -Wrestrict), so that one check is off for tests.
-set(LW_TEST_WARNINGS -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+# Tests build warning-free: a warning in a test is a fault in the test (the false -Wrestrict is off
+# for all code, see CMakeLists.txt).
+set(LW_TEST_WARNINGS -Werror)
 
 # lw_test(NAME DIR dir DEPS target...): one GoogleTest program for the tests below one folder.
 function(lw_test name)

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr const char* kFullText = "Fuel is full!";
-constexpr const char* kCalculatingText = "Next fuel in: calculating...";
 }  // namespace
 
 FuelUI::FuelUI() {
